@@ -1,0 +1,164 @@
+// The program's spine: the command line, the printer stream, the window kit and
+// the fixed windows, the start-up defaults and the help text; the sponsor and
+// title screens; the tutorial; and shutdown, which takes the screen down and ends
+// the program with status 0. A help text that cannot be loaded ends it with 1.
+#include "frame/frame.h"
+
+#include <cstring>
+#include <string>
+
+#include "face/face.h"
+#include "frame/state.h"
+#include "help/help.h"
+#include "kit/kit.h"
+#include "tutorial/driver.h"
+
+#ifndef VK_HELP_DIR
+#define VK_HELP_DIR ""
+#endif
+
+const char *help_dir = VK_HELP_DIR;
+
+// The sponsor screen's lines: rows 1 to 15 of the text area, in three colour groups.
+static const char *const sponsor_lines[] = {
+    "                      THE VORNEK TUTORIAL",
+    "",
+    "   This tutorial teaches the financial calculator step by step: its",
+    "   windows, its keys, and three worked examples of loan and yield",
+    "   arithmetic, each ending with a real amortization schedule.",
+    "",
+    "   Every lesson waits for the exact keys it names, so you learn the",
+    "   calculator by using it. A wrong key only sounds the bell.",
+    "",
+    "   Press ESC at any page that says so to leave a lesson and return",
+    "   to the tutorial menu.",
+    "",
+    "   The calculator works in RPN: enter a number, press Enter, enter",
+    "   the next number, then press the operation.",
+    "",
+};
+
+// Read the command line, open the printer, start the kit, define the fixed
+// windows, set the state's start-up defaults and load the help text.
+void startup(int count, char **arguments) {
+    if (count == 2) trace_level = arguments[1][0] - '0';
+    else if (count > 2) beep();
+    else trace_level = 0;
+
+    printer_stream = prn_device_open();
+    wn_init();
+
+    wn_define(&keypad_window, 5, 22, 12, 35, border_double);
+    keypad_window.save_under = 1;
+    wn_define(&strip_window, 23, 0, 2, 79, border_none);
+    strip_window.save_under = 1;
+    strip_window.text_attr = 1;
+    strip_window.margin_left = 0;
+    strip_window.margin_right = 0;
+
+    wn_clear_screen();
+    wn_cursor_hide();
+
+    wn_define(&report_window, 0, 0, 22, 79, border_single);
+    report_window.save_under = 1;
+    report_window.border_attr = 1;
+    report_window.text_attr = 1;
+
+    for (double &level : calc_stack.level) level = 0.0;
+    for (double &f : factors.fac) f = 1.0;
+    strcpy(disp_fmt, "%-16.2lf");
+
+    tb_init(&help_text, "vk_help.gen", 125, 80);
+    wn_define(&help_window, 12, 0, 10, 79, border_single);
+    help_window.save_under = 1;
+    help_window.border_attr = 27;
+    help_window.text_attr = 20;
+    help_window.title = "Help Information";
+
+    // The current directory first, then where the install put the help text.
+    int loaded = tb_load(&help_text);
+    if (!loaded && help_dir && *help_dir) {
+        std::string path = std::string(help_dir) + "/" + help_text.name;
+        loaded = tb_load_file(&help_text, path.c_str());
+    }
+    if (!loaded) wn_fatal("error in reading file ", help_text.name);
+
+    strcpy(display_text, " 0.00");
+}
+
+// The first screen: a few lines about the tutorial, then any key.
+void sponsor_screen() {
+    wn_define(&tutorial_window, 2, 3, 20, 75, border_double);
+    tutorial_window.save_under = 1;
+    tutorial_window.border_attr = 31;
+    tutorial_window.text_attr = 31;
+    wn_open(&tutorial_window);
+    for (int k = 0; k < 15; k++) {
+        tutorial_window.text_attr = k < 2 ? 31 : k < 12 ? 2 : 28;
+        wn_puts_at(1 + k, 0, sponsor_lines[k], &tutorial_window);
+    }
+    tutorial_window.text_attr = 28;
+    wn_puts_at(16, 0, "                   .... Press any key to continue....", &tutorial_window);
+    key_get();
+    wn_close(&tutorial_window);
+}
+
+// The title screen: name, version and notices, then any key.
+void title_screen() {
+    wn_define(&title_window, 2, 12, 18, 55, border_double);
+    title_window.save_under = 1;
+    title_window.border_attr = 31;
+    title_window.text_attr = 29;
+    wn_open(&title_window);
+    wn_locate(0, 0, &title_window);
+    wn_printf(&title_window, "            THE VORNEK(TM)");
+    wn_locate(2, 0, &title_window);
+    wn_printf(&title_window, "VERSION 1.10A                   IBM PC,XT,AT,PC-JR.");
+    wn_locate(4, 0, &title_window);
+    wn_printf(&title_window, "     An interactive tutorial for the financial");
+    wn_locate(5, 0, &title_window);
+    wn_printf(&title_window, "     calculator: loans, uneven payments, yields");
+    wn_locate(6, 0, &title_window);
+    wn_printf(&title_window, "     and their amortization schedules.");
+    wn_locate(8, 0, &title_window);
+    wn_printf(&title_window, "     Five lessons, about ten minutes each.");
+    wn_locate(10, 0, &title_window);
+    wn_printf(&title_window, "           PRESS ANY KEY TO CONTINUE...");
+    title_window.text_attr = 32;
+    wn_locate(12, 0, &title_window);
+    wn_printf(&title_window, "        Lessons wait for the keys they name.");
+    title_window.text_attr = 28;
+    wn_locate(13, 0, &title_window);
+    wn_printf(&title_window, "  The figures in the examples are real: every");
+    wn_locate(14, 0, &title_window);
+    wn_printf(&title_window, "  schedule is computed to the cent from the");
+    wn_locate(15, 0, &title_window);
+    wn_printf(&title_window, "  registers the lesson has set.");
+    key_get();
+    wn_close(&title_window);
+}
+
+// Take down every calculator window still shown and end with status 0.
+void shutdown() {
+    if (stack_shown) close_stack_display();
+    if (fin_shown) close_fin_display();
+    if (status_shown) close_status_display();
+    if (periodic_cf_shown) close_periodic_cf_window();
+    if (factor_shown) close_factor_window();
+    wn_close(&display_window);
+    wn_close(&keypad_window);
+    if (strip_shown) wn_close(&strip_window);
+    wn_cursor_restore();
+    if (printer_stream) fclose(printer_stream);
+    printer_stream = nullptr;
+    kit_exit(0);
+}
+
+// Run the program's sequence once.
+void vk_main(int count, char **arguments) {
+    startup(count, arguments);
+    sponsor_screen();
+    title_screen();
+    tut_run();
+    shutdown();
+}

@@ -1,0 +1,59 @@
+// The calculator state: the financial registers, the operand stack, the settings
+// of the status display, the cash-flow and payment-factor tables, the report
+// headings, and the program-wide values set at start-up. Each record exists once
+// and lives for the whole run; every subsystem reads and writes the fields
+// directly. All reals are doubles, all integers 16-bit.
+#pragma once
+
+#include <cstdio>
+
+struct FinancialRegisters {
+    double n;   // number of periods; a fraction is an odd first period
+    double i;   // periodic interest rate in percent
+    double pv;  // present value (loan amount, initial cash flow)
+    double pmt; // periodic payment
+    double fv;  // future value (final or balloon payment)
+    double sfr; // periodic sinking fund rate (entered only)
+    double rr;  // periodic reinvestment rate (entered only)
+    double lbr; // periodic limited borrowing rate (entered only)
+};
+
+struct CalcStack {
+    double level[10]; // level 0 is X, 1 Y, 2 Z, 3 T; 4 to 9 never shown
+};
+
+struct CalcSettings {
+    short calc_mode;  // non-zero RPN, 0 ten-key
+    short disp_dec;   // decimal places shown in the status display only
+    short tape;       // printing tape on (non-zero) or off
+    double adv_pmts;  // payments made in advance at period 0
+    short pmt_mode;   // 0 EVEN, 1 PART/SKIP, 2 PS W/CF'S
+    short amort_mode; // 0 actuarial, 1 straight line, 2 rule of 78's, 3 accrued interest
+    short st_beg;     // period after which the first subtotal block comes
+    short st_freq;    // rows per subtotal block; 0 no subtotals
+};
+
+struct CashFlowTable {
+    double cf[12]; // cf[0] initial flow, cf[k] the flow of period k
+    short cf_last; // index of the last flow in use, 0 to 11
+};
+
+struct FactorTable {
+    double fac[12]; // payment factor of period k: -5..5 a multiplier, beyond an amount
+};
+
+struct PrintInfo {
+    char prnt_str[5][25]; // prepared for, prepared by, reference, condensed code, normal code
+};
+
+extern FinancialRegisters regs;
+extern CalcStack calc_stack;
+extern CalcSettings settings;
+extern CashFlowTable cash_flows;
+extern FactorTable factors;
+extern PrintInfo print_info;
+
+extern int trace_level;      // command-line digit; at 2 or more reports write trace lines
+extern FILE *printer_stream; // the printer device "PRN"
+extern char disp_fmt[16];    // "%-16.2lf", set at start-up
+extern char display_text[16]; // " 0.00", set at start-up

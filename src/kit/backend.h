@@ -1,0 +1,29 @@
+// The routines a backend provides to the kit core. Exactly one backend is linked
+// into a program: terminal.cpp (ncursesw, the shipped program) or headless.cpp
+// (keys from a script, screen read back by tests). The core calls nothing else
+// outside itself, and nothing but the core calls these.
+#pragma once
+
+#include "kit/kit.h"
+
+// Start the device once; called by wn_init before anything is drawn.
+void bk_init();
+
+// 1 when the device shows colours (the colour palette column is then chosen).
+int bk_has_colour();
+
+// Make the device show the screen model and the hardware cursor as they are now.
+void bk_present();
+
+// Wait for a key and take it.
+KeyCode bk_key_get();
+
+// The next key, left waiting; 0 at once when none is waiting.
+KeyCode bk_key_peek();
+
+// Sound the bell (may be called before bk_init).
+void bk_beep();
+
+// Give the device back as it was and end the program with this status. A fatal
+// message, when not null, is left readable afterwards.
+[[noreturn]] void bk_exit(int status, const char *fatal_message);

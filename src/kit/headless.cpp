@@ -1,0 +1,68 @@
+// The headless backend (see headless.h).
+#include "kit/headless.h"
+
+#include "kit/backend.h"
+#include "kit/cp437.h"
+
+std::vector<KeyCode> hl_keys;
+size_t hl_next = 0;
+int hl_beeps = 0;
+int hl_colour = 1;
+int hl_presents = 0;
+std::string hl_fatal;
+std::vector<HlScreen> hl_snaps;
+
+// Replace the script and forget what was recorded.
+void hl_reset(std::vector<KeyCode> keys) {
+    hl_keys = std::move(keys);
+    hl_next = 0;
+    hl_beeps = 0;
+    hl_presents = 0;
+    hl_fatal.clear();
+    hl_snaps.clear();
+}
+
+// The screen as it is now.
+HlScreen hl_capture() {
+    HlScreen s;
+    for (int r = 0; r < screen_rows; r++)
+        for (int c = 0; c < screen_cols; c++) s.cells[r][c] = screen[r][c];
+    s.cursor = hw_cursor;
+    s.beeps = hl_beeps;
+    return s;
+}
+
+// Row r of a screen as UTF-8 text of its glyphs.
+std::string hl_row(const HlScreen &s, int r) {
+    std::string out;
+    for (int c = 0; c < screen_cols; c++) cp437_append_utf8(out, cp437_unicode[s.cells[r][c].ch]);
+    return out;
+}
+
+void bk_init() {}
+
+int bk_has_colour() { return hl_colour; }
+
+void bk_present() { hl_presents++; }
+
+KeyCode bk_key_get() {
+    bk_present();
+    while (hl_next < hl_keys.size() && hl_keys[hl_next] == hl_snap) {
+        hl_snaps.push_back(hl_capture());
+        hl_next++;
+    }
+    if (hl_next >= hl_keys.size()) throw HlOutOfKeys{};
+    return hl_keys[hl_next++];
+}
+
+KeyCode bk_key_peek() {
+    if (hl_next >= hl_keys.size() || hl_keys[hl_next] == hl_snap) return 0;
+    return hl_keys[hl_next];
+}
+
+void bk_beep() { hl_beeps++; }
+
+void bk_exit(int status, const char *fatal_message) {
+    if (fatal_message) hl_fatal = fatal_message;
+    throw HlExit{status};
+}

@@ -1,0 +1,276 @@
+// Text buffers and the text view. A buffer owns a table of line slots and a copy
+// of every stored line; the view shows a window's buffer from line `top` and
+// column `shift`, moves with the cursor keys and redraws only when the page moved.
+// The view keeps top within top_min..top_max and the window's cursor inside its
+// text area whatever the buffer holds.
+#include <cstdlib>
+#include <cstring>
+
+#include "kit/kit.h"
+
+// ---- Buffers ----------------------------------------------------------------------
+
+// Initialise a buffer empty with a name, a capacity in lines and a line width.
+int tb_init(TextBuffer *b, const char *name, int capacity, int width) {
+    if (b->lines) {
+        tb_clear(b);
+        free(b->lines);
+        b->lines = nullptr;
+    }
+    snprintf(b->name, sizeof b->name, "%s", name);
+    b->capacity = 0;
+    b->width = width > 0 ? width : 0;
+    b->count = 0;
+    b->longest = 0;
+    b->top = 0;
+    b->shift = 0;
+    if (capacity <= 0 || capacity > 32767) return 0;
+    b->lines = static_cast<char **>(calloc(size_t(capacity), sizeof(char *)));
+    if (!b->lines) return 0;
+    b->capacity = capacity;
+    return 1;
+}
+
+// Store a copy of text, cut to the buffer's width, as line index.
+int tb_set_line(const char *text, int index, TextBuffer *b) {
+    if (!b->lines || index < 0 || index >= b->capacity) return 0;
+    size_t len = strnlen(text, size_t(b->width));
+    char *copy = static_cast<char *>(malloc(len + 1));
+    if (!copy) return 0;
+    memcpy(copy, text, len);
+    copy[len] = 0;
+    free(b->lines[index]);
+    b->lines[index] = copy;
+    if (index + 1 > b->count) b->count = index + 1;
+    if (int(len) > b->longest) b->longest = int(len);
+    return 1;
+}
+
+// Release every stored line; the table of slots stays.
+void tb_clear(TextBuffer *b) {
+    if (b->lines)
+        for (int k = 0; k < b->capacity; k++) {
+            free(b->lines[k]);
+            b->lines[k] = nullptr;
+        }
+    b->count = 0;
+    b->longest = 0;
+}
+
+// Fill a buffer from a file read in text mode: CR dropped, Ctrl-Z ends the text,
+// tabs to the next multiple of 8, lines cut at the width; 0 when it fails.
+int tb_load_file(TextBuffer *b, const char *path) {
+    if (!b->lines) return 0;
+    tb_clear(b);
+    FILE *f = fopen(path, "rb");
+    if (!f) return 0;
+    int width = b->width;
+    char *line = static_cast<char *>(malloc(size_t(width) + 1));
+    if (!line) {
+        fclose(f);
+        return 0;
+    }
+    int len = 0, col = 0, index = 0, pending = 0, ok = 1;
+    for (;;) {
+        int ch = fgetc(f);
+        if (ch == EOF || ch == 0x1A) break;
+        if (ch == '\r') continue;
+        if (ch == '\n') {
+            line[len] = 0;
+            if (index >= b->capacity || !tb_set_line(line, index, b)) {
+                ok = 0;
+                break;
+            }
+            index++;
+            len = col = pending = 0;
+            continue;
+        }
+        pending = 1;
+        if (ch == '\t') {
+            // Blanks up to the next column that is a multiple of 8.
+            do {
+                if (len < width) line[len++] = ' ';
+                col++;
+            } while (col % 8);
+            continue;
+        }
+        if (ch == 0) ch = ' ';
+        if (len < width) line[len++] = char(ch);
+        col++;
+    }
+    if (ok && ferror(f)) ok = 0;
+    if (ok && pending) {
+        line[len] = 0;
+        if (index >= b->capacity || !tb_set_line(line, index, b)) ok = 0;
+    }
+    free(line);
+    fclose(f);
+    if (!ok) tb_clear(b);
+    return ok;
+}
+
+// Fill a buffer from the file of its name.
+int tb_load(TextBuffer *b) { return tb_load_file(b, b->name); }
+
+// ---- The view ----------------------------------------------------------------------
+
+struct ViewBounds {
+    int rows, cols;       // text area
+    int top_min, top_max; // range of the first line shown
+};
+
+// The limits of the view of a buffer in a window.
+static ViewBounds view_bounds(const Window *w, const TextBuffer *b) {
+    ViewBounds v;
+    v.rows = wn_text_rows(w);
+    v.cols = wn_text_cols(w);
+    if (show_markers) {
+        v.top_min = -1;
+        v.top_max = b->count - v.rows + 1 > -1 ? b->count - v.rows + 1 : -1;
+    } else {
+        v.top_min = 0;
+        v.top_max = b->count - v.rows > 0 ? b->count - v.rows : 0;
+    }
+    return v;
+}
+
+// Write one row of the text area: text cut to the width, blanks to the right edge.
+static void view_row(Window *w, int row, const char *text, int cols) {
+    int keep = w->keep_tail;
+    w->keep_tail = 0;
+    wn_locate(row, 0, w);
+    int k = 0;
+    for (; text[k] && k < cols; k++) wn_putch((unsigned char)text[k], w);
+    for (; k < cols; k++) wn_putch(' ', w);
+    w->keep_tail = keep;
+}
+
+// Put the hardware cursor on the view's cursor, hidden on a one-row marker page.
+static void view_cursor(Window *w, const TextBuffer *b, const ViewBounds &v) {
+    if (v.rows == 1 && (b->top == -1 || b->top == b->count)) {
+        wn_cursor_hide();
+        return;
+    }
+    wn_cursor_place(w);
+}
+
+// Draw one page of the window's buffer, opening the window if it is not shown.
+void tb_show(Window *w) {
+    TextBuffer *b = w->text_buffer;
+    if (!b) return;
+    if (!w->is_open && !wn_open(w)) return;
+    ViewBounds v = view_bounds(w, b);
+    int row = 0, saved_row = w->cur_row, saved_col = w->cur_col;
+    if (b->top == -1 && row < v.rows) view_row(w, row++, "###-top-###", v.cols);
+    int line = b->top > 0 ? b->top : 0;
+    for (; row < v.rows && line < b->count; row++, line++) {
+        const char *text = b->lines && b->lines[line] ? b->lines[line] : "";
+        int len = int(strlen(text));
+        view_row(w, row, b->shift < len ? text + b->shift : "", v.cols);
+    }
+    if (row < v.rows && line >= b->count && show_markers) view_row(w, row++, "###-bottom-###", v.cols);
+    for (; row < v.rows; row++) view_row(w, row, "", v.cols);
+    w->cur_row = saved_row;
+    w->cur_col = saved_col;
+    view_cursor(w, b, v);
+}
+
+static int max_of(int a, int b) { return a > b ? a : b; }
+static int min_of(int a, int b) { return a < b ? a : b; }
+
+// Move the view for one extended key pressed k times; 1 when the page must be redrawn.
+int tb_move(int scan, int k, Window *w) {
+    TextBuffer *b = w->text_buffer;
+    if (!b) return 0;
+    ViewBounds v = view_bounds(w, b);
+    int top = b->top, shift = b->shift, row = w->cur_row, col = w->cur_col;
+    int home_row = show_markers ? 1 : 0;
+    switch (scan) {
+    case 132: k = 5; [[fallthrough]];
+    case 72: // Up
+        row -= k;
+        if (row < 0) {
+            row = 0;
+            top = max_of(top - k, v.top_min);
+        }
+        if (top == -1 && row == 0) row = 1;
+        break;
+    case 118: k = 5; [[fallthrough]];
+    case 80: // Down
+        row += k;
+        if (row > v.rows - 1) {
+            row = v.rows - 1;
+            top = min_of(top + k, v.top_max);
+        }
+        row = min_of(row, b->count - top - 1);
+        break;
+    case 73: // PgUp
+        top = max_of(top - (v.rows - 1), v.top_min);
+        if (top == v.top_min) row = home_row;
+        break;
+    case 81: // PgDn
+        top = min_of(top + (v.rows - 1), v.top_max);
+        if (top == v.top_max) row = b->count - top - 1;
+        break;
+    case 71: // Home
+        top = v.top_min;
+        shift = 0;
+        col = 0;
+        row = home_row;
+        break;
+    case 79: // End
+        top = v.top_max;
+        shift = 0;
+        col = 0;
+        row = b->count - top - 1;
+        break;
+    case 115: k = 5; [[fallthrough]];
+    case 75: // Left
+        col -= k;
+        if (col < 0) {
+            col = 0;
+            shift = max_of(shift - 5, 0);
+        }
+        break;
+    case 116: k = 5; [[fallthrough]];
+    case 77: // Right
+        col += k;
+        if (col > v.cols - 1) {
+            col = v.cols - 1;
+            shift = min_of(shift + 5, max_of(b->longest - v.cols, 0));
+        }
+        col = min_of(col, b->longest - shift - 1);
+        break;
+    default: beep(); return 0;
+    }
+    // Keep the view inside its bounds whatever the buffer's shape.
+    top = min_of(max_of(top, v.top_min), max_of(v.top_max, v.top_min));
+    w->cur_row = max_of(min_of(row, v.rows - 1), 0);
+    w->cur_col = max_of(min_of(col, v.cols - 1), 0);
+    int moved = top != b->top || shift != b->shift;
+    b->top = top;
+    b->shift = shift;
+    return moved;
+}
+
+// Show the window's buffer and let the user scroll it until the exit key.
+int tb_view(KeyCode exit_key, Window *w) {
+    TextBuffer *b = w->text_buffer;
+    if (!b) return 0;
+    tb_show(w);
+    for (;;) {
+        KeyCode key = key_get();
+        int k = 1;
+        while (k < 101 && key_peek() == key) {
+            key_get();
+            k++;
+        }
+        if (key == exit_key) {
+            wn_close(w);
+            return 1;
+        }
+        if (key >= 0) continue;
+        if (tb_move(-key, k, w)) tb_show(w);
+        view_cursor(w, b, view_bounds(w, b));
+    }
+}
