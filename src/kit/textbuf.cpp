@@ -243,8 +243,9 @@ int tb_move(int scan, int k, Window *w) {
         break;
     default: beep(); return 0;
     }
-    // Keep the view inside its bounds whatever the buffer's shape.
-    top = min_of(max_of(top, v.top_min), max_of(v.top_max, v.top_min));
+    // Keep the view inside its bounds whatever the buffer's shape; the first
+    // line may stay at the top of a buffer shorter than the window.
+    top = min_of(max_of(top, v.top_min), max_of(v.top_max, 0));
     w->cur_row = max_of(min_of(row, v.rows - 1), 0);
     w->cur_col = max_of(min_of(col, v.cols - 1), 0);
     int moved = top != b->top || shift != b->shift;
