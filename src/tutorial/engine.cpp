@@ -1,0 +1,73 @@
+// The lesson engine: writing a page into tutorial_window, the three kinds of
+// wait (any key, any key or ESC, one exact key), the reset after ESC, and the
+// stack and register changes with which a lesson imitates the calculator.
+#include "tutorial/engine.h"
+
+#include "face/face.h"
+#include "frame/state.h"
+#include "tutorial/driver.h"
+
+// Wait for one key and hand it back; the caller decides what ESC means.
+KeyCode lesson_page_wait() {
+    return key_get();
+}
+
+// Wait for one key: ESC resets the calculator and asks the lesson to end (1).
+int lesson_continue() {
+    if (key_get() != kc_esc) return 0;
+    lesson_abort_reset();
+    return 1;
+}
+
+// Wait for exactly this key; every other key, ESC included, sounds the bell.
+void lesson_expect(KeyCode key) {
+    while (key_get() != key) beep();
+}
+
+// Take down the calculator windows a lesson may have left and reset its values.
+void lesson_abort_reset() {
+    if (fin_shown) close_fin_display();
+    if (periodic_cf_shown) close_periodic_cf_window();
+    if (strip_shown) close_strip();
+    if (factor_shown) close_factor_window();
+    if (status_shown) close_status_display();
+    if (display_window.is_open) wn_close(&display_window);
+    if (keypad_window.is_open) wn_close(&keypad_window);
+    clear_fin_registers();
+    for (double &level : calc_stack.level) level = 0.0;
+    for (int k = 0; k <= 10; k++) {
+        cash_flows.cf[k] = 0.0;
+        factors.fac[k] = 1.0;
+    }
+    tutorial_window.keep_tail = 0;
+}
+
+// Put a value in X and show it in the display line.
+void lesson_set_x(double value) {
+    calc_stack.level[0] = value;
+    show_x();
+}
+
+// Push the stack up one level as Enter does; X stays, the top level is lost.
+void stack_lift() {
+    for (int k = 8; k >= 0; k--) calc_stack.level[k + 1] = calc_stack.level[k];
+}
+
+// Pull the stack down one level under X after a two-operand result.
+void stack_drop() {
+    for (int k = 1; k <= 8; k++) calc_stack.level[k] = calc_stack.level[k + 1];
+}
+
+// Clear the five time-value registers; the three rates stay.
+void clear_fin_registers() {
+    regs.n = 0.0;
+    regs.i = 0.0;
+    regs.pv = 0.0;
+    regs.pmt = 0.0;
+    regs.fv = 0.0;
+}
+
+// Write lines, each at the same column, on consecutive rows from row.
+void lesson_lines(int row, int col, std::initializer_list<const char *> lines) {
+    for (const char *line : lines) wn_puts_at(row++, col, line, &tutorial_window);
+}
