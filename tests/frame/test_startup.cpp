@@ -3,15 +3,108 @@
 
 #include "harness.h"
 
-// The sponsor screen comes first, the title screen after a key.
-TEST(Startup, SponsorThenTitleScreen) {
+namespace {
+
+const char *const sponsor_golden[25] = {
+    "                                                                                ",
+    "                                                                                ",
+    "   ╔═════════════════════════════════════════════════════════════════════════╗  ",
+    "   ║                                                                         ║  ",
+    "   ║                       THE VORNEK TUTORIAL                               ║  ",
+    "   ║                                                                         ║  ",
+    "   ║    This tutorial teaches the financial calculator step by step: its     ║  ",
+    "   ║    windows, its keys, and three worked examples of loan and yield       ║  ",
+    "   ║    arithmetic, each ending with a real amortization schedule.           ║  ",
+    "   ║                                                                         ║  ",
+    "   ║    Every lesson waits for the exact keys it names, so you learn the     ║  ",
+    "   ║    calculator by using it. A wrong key only sounds the bell.            ║  ",
+    "   ║                                                                         ║  ",
+    "   ║    Press ESC at any page that says so to leave a lesson and return      ║  ",
+    "   ║    to the tutorial menu.                                                ║  ",
+    "   ║                                                                         ║  ",
+    "   ║    The calculator works in RPN: enter a number, press Enter, enter      ║  ",
+    "   ║    the next number, then press the operation.                           ║  ",
+    "   ║                                                                         ║  ",
+    "   ║                    .... Press any key to continue....                   ║  ",
+    "   ║                                                                         ║  ",
+    "   ╚═════════════════════════════════════════════════════════════════════════╝  ",
+    "                                                                                ",
+    "                                                                                ",
+    "                                                                                ",
+};
+
+const char *const title_golden[25] = {
+    "                                                                                ",
+    "                                                                                ",
+    "            ╔═════════════════════════════════════════════════════╗             ",
+    "            ║             THE VORNEK(TM)                          ║             ",
+    "            ║                                                     ║             ",
+    "            ║ VERSION 1.10A                   IBM PC,XT,AT,PC-JR. ║             ",
+    "            ║                                                     ║             ",
+    "            ║      An interactive tutorial for the financial      ║             ",
+    "            ║      calculator: loans, uneven payments, yields     ║             ",
+    "            ║      and their amortization schedules.              ║             ",
+    "            ║                                                     ║             ",
+    "            ║      Five lessons, about ten minutes each.          ║             ",
+    "            ║                                                     ║             ",
+    "            ║            PRESS ANY KEY TO CONTINUE...             ║             ",
+    "            ║                                                     ║             ",
+    "            ║         Lessons wait for the keys they name.        ║             ",
+    "            ║   The figures in the examples are real: every       ║             ",
+    "            ║   schedule is computed to the cent from the         ║             ",
+    "            ║   registers the lesson has set.                     ║             ",
+    "            ╚═════════════════════════════════════════════════════╝             ",
+    "                                                                                ",
+    "                                                                                ",
+    "                                                                                ",
+    "                                                                                ",
+    "                                                                                ",
+};
+
+// Check every row of a screen against a golden picture.
+void expect_screen(const HlScreen &s, const char *const golden[25]) {
+    auto rows = screen_text(s);
+    for (int r = 0; r < 25; r++) EXPECT_EQ(rows[r], golden[r]) << "row " << r << "\n" << join_rows(rows);
+}
+
+} // namespace
+
+TEST(Startup, SponsorScreenWholeWithItsColours) {
     RunOptions o;
     o.keys = {hl_snap, 'x', hl_snap, 'y'};
     RunResult r = run_program(o);
     ASSERT_EQ(r.snaps.size(), 2u);
-    auto sponsor = screen_text(r.snaps[0]);
-    EXPECT_NE(sponsor[19].find(".... Press any key to continue...."), std::string::npos) << join_rows(sponsor);
-    auto title = screen_text(r.snaps[1]);
-    EXPECT_NE(title[3].find("THE VORNEK(TM)"), std::string::npos) << join_rows(title);
-    EXPECT_EQ(screen_span(r.snaps[1], 5, 14, 65), "VERSION 1.10A                   IBM PC,XT,AT,PC-JR.");
+    const HlScreen &s = r.snaps[0];
+    expect_screen(s, sponsor_golden);
+    EXPECT_EQ(logical_at(s, 2, 3), 31);   // the frame
+    EXPECT_EQ(logical_at(s, 21, 77), 31);
+    EXPECT_EQ(logical_at(s, 4, 10), 31);  // the heading group
+    EXPECT_EQ(logical_at(s, 8, 10), 2);   // the body
+    EXPECT_EQ(logical_at(s, 19, 30), 28); // the prompt
+    EXPECT_EQ(logical_at(s, 1, 10), 0);   // outside the window
+    EXPECT_EQ(s.cursor.visible, 0);
+}
+
+TEST(Startup, TitleScreenWholeWithItsColours) {
+    RunOptions o;
+    o.keys = {'x', hl_snap, 'y', hl_snap};
+    RunResult r = run_program(o);
+    ASSERT_GE(r.snaps.size(), 1u);
+    const HlScreen &s = r.snaps[0];
+    expect_screen(s, title_golden);
+    EXPECT_EQ(logical_at(s, 2, 12), 31);
+    EXPECT_EQ(logical_at(s, 3, 20), 29);
+    EXPECT_EQ(logical_at(s, 15, 20), 32);
+    EXPECT_EQ(logical_at(s, 16, 20), 28);
+    EXPECT_EQ(logical_at(s, 18, 20), 28);
+}
+
+TEST(Startup, MonochromeUsesTheMonoColumn) {
+    RunOptions o;
+    o.keys = {hl_snap, 'x'};
+    o.env["NO_COLOR"] = "1";
+    RunResult r = run_program(o);
+    ASSERT_EQ(r.snaps.size(), 1u);
+    EXPECT_EQ(r.snaps[0].cells[8][10].attr, 0x70); // logical 2 in mono
+    EXPECT_EQ(r.snaps[0].cells[2][3].attr, 0x70);  // logical 31 in mono
 }
