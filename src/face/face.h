@@ -34,6 +34,8 @@ void paint_function_keys(int attr);
 void paint_clear_keys(int attr);
 void paint_enter_strip(int attr);
 void paint_number_pad(int attr);
+// Write the seven picture rows into keypad_window, each cut to its text area.
+void draw_keypad_rows();
 // The seven picture rows (rows 3 to 9 of keypad_window), 33 characters each.
 extern const char *const keypad_rows[7];
 

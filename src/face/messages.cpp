@@ -1,0 +1,51 @@
+// Messages and busy banners: the modal error box that shows a few lines and
+// waits for a key, the only message table, and the one-line banners the display
+// line shows while the calculator computes, prints or shows a schedule.
+#include <cstring>
+
+#include "face/face.h"
+#include "face/face_parts.h"
+
+const char *division_msg[2] = {"Division by Zero", "result set to zero"};
+
+// Message lines the error box can hold below row 6 of the screen.
+constexpr int error_lines_max = screen_rows - 6 - 5;
+
+// Show the message lines in a box, beep, wait for any key, take the box down
+// and hand back the key.
+KeyCode show_error(int count, const char *const *lines) {
+    if (count < 0 || !lines) count = 0;
+    if (count > error_lines_max) count = error_lines_max;
+    wn_define(&error_window, 6, 3, count + 5, 25, border_single);
+    error_window.save_under = 1;
+    error_window.border_attr = 31;
+    error_window.text_attr = 32;
+    error_window.title = "ERROR";
+    wn_open(&error_window);
+    for (int k = 0; k < count; k++) face_put_row(k, lines[k] ? lines[k] : "", &error_window);
+    wn_puts_at(count + 1, 0, "   <Press any key>", &error_window);
+    beep();
+    KeyCode key = key_get();
+    wn_close(&error_window);
+    return key;
+}
+
+// The calculator is computing.
+void banner_computing() {
+    face_display_write(4, "C O M P U T I N G");
+}
+
+// A schedule goes to the printer.
+void banner_printing() {
+    face_display_write(4, "P R I N T I N G");
+}
+
+// A schedule is being built for the screen.
+void banner_preparing() {
+    face_display_write(4, "PREPARING AMORT.");
+}
+
+// The user is scrolling a schedule.
+void banner_reviewing() {
+    face_display_write(6, "REVIEWING AMORT.");
+}

@@ -1,0 +1,136 @@
+// The window set of the calculator face: every window record, the visibility
+// flags of the optional windows, and the routines that open and close them. An
+// open routine defines its window afresh each time; a close routine acts only
+// while its flag is set, so either may be called in any state.
+#include "face/face.h"
+#include "face/face_parts.h"
+
+Window keypad_window, display_window, fin_window, stack_window, status_window;
+Window strip_window, report_window, help_window, error_window;
+Window periodic_cf_window, factor_window, memo_window, title_window;
+
+int stack_shown, fin_shown, status_shown, periodic_cf_shown, factor_shown, strip_shown;
+
+// Take down a window that is still shown before it is opened again, so that the
+// second opening saves what is beneath it and not its own picture.
+static void close_before_reopen(Window *w) {
+    wn_close(w);
+}
+
+// Show the display line inside the keypad picture; it is blanked, not restored, on close.
+void open_display_line() {
+    wn_define(&display_window, 6, 27, 3, 24, border_double);
+    display_window.text_attr = 6;
+    wn_open(&display_window);
+}
+
+// Show the financial display and fill all eight register lines.
+void open_fin_display() {
+    close_before_reopen(&fin_window);
+    fin_shown = 1;
+    wn_define(&fin_window, 0, 0, 10, 26, border_single);
+    fin_window.save_under = 1;
+    fin_window.border_attr = 29;
+    fin_window.text_attr = 29;
+    fin_window.title = "Financial Display";
+    wn_open(&fin_window);
+    draw_fin_display(0);
+}
+
+// Take the financial display down if it is shown.
+void close_fin_display() {
+    if (!fin_shown) return;
+    wn_close(&fin_window);
+    fin_shown = 0;
+}
+
+// Show the stack display empty; the caller fills it with draw_stack_display.
+void open_stack_display() {
+    close_before_reopen(&stack_window);
+    stack_shown = 1;
+    wn_define(&stack_window, 0, 27, 6, 24, border_double);
+    stack_window.save_under = 1;
+    stack_window.border_attr = 28;
+    stack_window.text_attr = 28;
+    wn_open(&stack_window);
+}
+
+// Take the stack display down if it is shown.
+void close_stack_display() {
+    if (!stack_shown) return;
+    wn_close(&stack_window);
+    stack_shown = 0;
+}
+
+// Show the status display and fill all eight setting lines.
+void open_status_display() {
+    close_before_reopen(&status_window);
+    wn_define(&status_window, 0, 52, 10, 26, border_single);
+    status_window.save_under = 1;
+    status_window.border_attr = 29;
+    status_window.text_attr = 29;
+    status_window.title = "Status Display";
+    wn_open(&status_window);
+    status_shown = 1;
+    draw_status_display(0);
+}
+
+// Take the status display down if it is shown.
+void close_status_display() {
+    if (!status_shown) return;
+    wn_close(&status_window);
+    status_shown = 0;
+}
+
+// Show the key strip window cleared.
+void open_strip() {
+    close_before_reopen(&strip_window);
+    wn_open(&strip_window);
+    strip_shown = 1;
+}
+
+// Take the key strip window down (no effect when it is not shown).
+void close_strip() {
+    wn_close(&strip_window);
+    strip_shown = 0;
+}
+
+// Show the empty cash-flow editor with its key strip.
+void open_periodic_cf_window() {
+    close_before_reopen(&periodic_cf_window);
+    wn_define(&periodic_cf_window, 9, 56, 14, 22, border_double);
+    periodic_cf_window.save_under = 1;
+    periodic_cf_window.border_attr = 17;
+    periodic_cf_window.text_attr = 17;
+    periodic_cf_window.title = "Edit Periodic CFS";
+    wn_open(&periodic_cf_window);
+    strip_edit_cf();
+    periodic_cf_shown = 1;
+}
+
+// Take the cash-flow editor down if it is shown.
+void close_periodic_cf_window() {
+    if (!periodic_cf_shown) return;
+    wn_close(&periodic_cf_window);
+    periodic_cf_shown = 0;
+}
+
+// Show the empty payment-factor editor with its key strip.
+void open_factor_window() {
+    close_before_reopen(&factor_window);
+    wn_define(&factor_window, 9, 1, 14, 22, border_double);
+    factor_window.save_under = 1;
+    factor_window.border_attr = 17;
+    factor_window.text_attr = 17;
+    factor_window.title = "Edit Pmt Factors";
+    wn_open(&factor_window);
+    strip_edit_fac();
+    factor_shown = 1;
+}
+
+// Take the payment-factor editor down if it is shown.
+void close_factor_window() {
+    if (!factor_shown) return;
+    wn_close(&factor_window);
+    factor_shown = 0;
+}
