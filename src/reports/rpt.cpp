@@ -1,0 +1,252 @@
+// The report output frame: the line under construction and where it goes (the
+// printer at once, or report_buffer for the screen), rules and subtotal blocks,
+// rounding to cents, and the skeleton steps every schedule generator runs.
+//
+// A screen report owns report_buffer's lines and line table from tb_init until
+// the user leaves the view; every way out of a screen report (done, ESC, a line
+// that cannot be stored) releases both and leaves report_buffer.lines null.
+// report_line always holds a terminated text of at most 254 characters.
+#include <cmath>
+#include <cstdarg>
+#include <cstring>
+
+#include "face/face.h"
+#include "frame/state.h"
+#include "reports/schedule.h"
+
+char report_line[255];
+TextBuffer report_buffer;
+char page_title_line[255], page_head1_line[255], page_head2_line[255];
+int page_no, page_lines;
+double subtotals[13];
+int subtotal_rows;
+
+// A report needs more lines than a buffer (and the row counter) can hold.
+static const char *const too_long_msg[2] = {"Schedule too long:", "over 32767 lines"};
+// The number of periods is not a number or is infinite.
+static const char *const bad_n_msg[2] = {"Number of periods", "out of range"};
+
+// ---- Lines -------------------------------------------------------------------------
+
+// Write report_line as the next line of the report; 0 when it must stop.
+int rpt_emit(int *line_no, int report_dest) {
+    if (report_dest == 1) {
+        prn_printf("%s\n", report_line);
+        page_lines++;
+        return 1;
+    }
+    if (!tb_set_line(report_line, *line_no, &report_buffer) &&
+        !tb_set_line(report_line, *line_no, &report_buffer)) {
+        tb_clear(&report_buffer);
+        return 0;
+    }
+    (*line_no)++;
+    return 1;
+}
+
+// Format report_line and emit it.
+int rpt_emitf(int *line_no, int report_dest, const char *format, ...) {
+    va_list args;
+    va_start(args, format);
+    vsnprintf(report_line, sizeof report_line, format, args);
+    va_end(args);
+    return rpt_emit(line_no, report_dest);
+}
+
+// Keep a count of repeated characters inside report_line.
+static int line_room(int count, int used) {
+    int room = int(sizeof report_line) - 1 - used;
+    return count < 0 ? 0 : count > room ? room : count;
+}
+
+// Fill report_line with a rule that follows the columns of m amounts.
+void rpt_col_rule(int m, int ch) {
+    int len = 0;
+    int n = line_room(3, len);
+    memset(report_line + len, ch, size_t(n));
+    len += n;
+    for (int k = 0; k < m && len + 14 < int(sizeof report_line); k++) {
+        memset(report_line + len, ' ', 2);
+        memset(report_line + len + 2, ch, 12);
+        len += 14;
+    }
+    report_line[len] = 0;
+}
+
+// Fill report_line with length copies of ch.
+void rpt_rule(int length, int ch) {
+    int n = line_room(length, 0);
+    memset(report_line, ch, size_t(n));
+    report_line[n] = 0;
+}
+
+// ---- Subtotal blocks ----------------------------------------------------------------
+
+// Start a new subtotal block.
+void rpt_clear_subtotals() {
+    for (double &s : subtotals) s = 0.0;
+    subtotal_rows = 0;
+}
+
+// Write the subtotals of the rows since the last block between two rules.
+int rpt_subtotal(int *line_no, int report_dest, int m) {
+    if (m > 13) m = 13;
+    rpt_col_rule(m, '-');
+    if (!rpt_emit(line_no, report_dest)) return 0;
+    int len = snprintf(report_line, sizeof report_line, "   ");
+    for (int k = 0; k < m && len < int(sizeof report_line) - 1; k++)
+        len += snprintf(report_line + len, sizeof report_line - size_t(len), "  %12.2f",
+                        rpt_shown(subtotals[k]));
+    if (!rpt_emit(line_no, report_dest)) return 0;
+    rpt_col_rule(m, '-');
+    if (!rpt_emit(line_no, report_dest)) return 0;
+    rpt_clear_subtotals();
+    return 1;
+}
+
+// ---- Amounts ---------------------------------------------------------------------------
+
+// Round an amount to cents as its two-decimal text shows it.
+double round_cents(double x) {
+    char text[400]; // the widest double in "%-12.2lf" takes 312 characters
+    snprintf(text, sizeof text, "%-12.2lf", x);
+    double value = strtod(text, nullptr);
+    if (value == 0) value = 0.0; // "-0.00" reads back as a plain zero
+    if (rpt_tracing()) {
+        prn_printf("the sprintf str is =%s \n", text);
+        prn_printf("the rounded value the number is =%lf \n", value);
+    }
+    return value;
+}
+
+// Negate an amount, keeping a zero positive.
+double rpt_neg(double x) {
+    return x == 0 ? 0.0 : -x;
+}
+
+// The value to format in an amount column, so that no column reads "-0.00".
+double rpt_shown(double x) {
+    return x < 0 && x > -0.005 ? 0.0 : x + 0.0;
+}
+
+// 1 while the command line asked for trace lines.
+int rpt_tracing() {
+    return trace_level >= 2;
+}
+
+// A period number within the range of the row counter.
+int rpt_period_number(double x) {
+    return x < -32768 ? -32768 : x > 32767 ? 32767 : int(x);
+}
+
+// ---- Refusals ----------------------------------------------------------------------------
+
+// Tell the user why a schedule is not produced.
+void rpt_refuse(int count, const char *const *lines) {
+    show_error(count, lines);
+}
+
+// Refuse a report on a non-finite n, or one whose line count passes 32767.
+int rpt_fits(double n, double lines) {
+    if (!std::isfinite(n)) {
+        rpt_refuse(2, bad_n_msg);
+        return 0;
+    }
+    if (lines <= 32767) return 1;
+    rpt_refuse(2, too_long_msg);
+    return 0;
+}
+
+// ---- Skeleton ----------------------------------------------------------------------------
+
+// Begin the report on its destination and write the prepared-for lines.
+int rpt_open(int report_dest, const char *name, const char *title, int m, int max_st, int capacity,
+             int *line_no) {
+    if (report_dest == 1) {
+        banner_printing();
+        prn_send_code(0);
+        prn_blank_lines(6);
+        if (!rpt_emitf(line_no, report_dest, "%s", name)) return 0;
+        if (!rpt_emitf(line_no, report_dest, "%s", title)) return 0;
+        snprintf(page_title_line, sizeof page_title_line, "%.241s Continued...", title);
+    } else {
+        banner_preparing();
+        if (settings.st_freq > 0 && rpt_tracing())
+            prn_printf("st_beg=%d\nst_freq=%d\nmax_st=%d", settings.st_beg, settings.st_freq,
+                       max_st);
+        if (!tb_init(&report_buffer, "fc_help.gen", capacity, 3 + 14 * m + 1)) {
+            tb_clear(&report_buffer);
+            return 0;
+        }
+    }
+    const char(*texts)[25] = print_info.prnt_str;
+    return rpt_emitf(line_no, report_dest, "Prepared for: %.24s", texts[0]) &&
+           rpt_emitf(line_no, report_dest, "Prepared by.: %.24s", texts[1]) &&
+           rpt_emitf(line_no, report_dest, "Ref./Acct. #: %.24s", texts[2]) &&
+           rpt_emitf(line_no, report_dest, " ");
+}
+
+// Write the rule above the headings, the headings (saved for later pages) and their rule.
+int rpt_headings(int report_dest, int m, const char *head1, const char *head2, int *line_no) {
+    rpt_rule(3 + 14 * m, '-');
+    if (!rpt_emit(line_no, report_dest)) return 0;
+    snprintf(page_head1_line, sizeof page_head1_line, "%s", head1);
+    snprintf(page_head2_line, sizeof page_head2_line, "%s", head2);
+    if (!rpt_emitf(line_no, report_dest, "%s", head1)) return 0;
+    if (!rpt_emitf(line_no, report_dest, "%s", head2)) return 0;
+    rpt_col_rule(m, '-');
+    return rpt_emit(line_no, report_dest);
+}
+
+// After a period row: stop at a waiting ESC, and start a new page when this one is full.
+int rpt_row_end(int report_dest, int m) {
+    if (key_peek() == kc_esc) {
+        key_get();
+        return 0;
+    }
+    if (report_dest == 1 && page_lines >= page_body + 3) prn_new_page(m);
+    return 1;
+}
+
+// Write the final subtotal block, or the column rule that stands for it.
+int rpt_close_block(int report_dest, int m, int *line_no) {
+    if (settings.st_freq > 0 && subtotal_rows > 0) return rpt_subtotal(line_no, report_dest, m);
+    if (settings.st_freq == 0) {
+        rpt_col_rule(m, '-');
+        return rpt_emit(line_no, report_dest);
+    }
+    return 1;
+}
+
+// Write the double rule under the totals.
+int rpt_end_rule(int report_dest, int m, int *line_no) {
+    rpt_col_rule(m, '=');
+    return rpt_emit(line_no, report_dest);
+}
+
+// Release what a screen report holds.
+void rpt_stop(int report_dest) {
+    if (report_dest == 1) return;
+    tb_clear(&report_buffer);
+    wn_free(report_buffer.lines);
+    report_buffer.lines = nullptr;
+    report_buffer.capacity = 0;
+}
+
+// Finish the report: the end of a printed one, or the view of a screen one.
+void rpt_close(int report_dest, const char *screen_title) {
+    if (report_dest == 1) {
+        prn_end_report();
+        prn_send_code(1);
+        if (printer_stream) fflush(printer_stream);
+        return;
+    }
+    report_window.title = screen_title;
+    report_window.text_buffer = &report_buffer;
+    banner_reviewing();
+    strip_report();
+    tb_view(kc_esc, &report_window);
+    wn_cursor_hide();
+    show_display_text();
+    rpt_stop(report_dest);
+}

@@ -1,0 +1,76 @@
+// What the three schedule generators share beyond the public frame: the steps of
+// the report skeleton (header, checks after a row, the end on either
+// destination), format-checked line writing, the guards on negated and shown
+// zeros, and the row arithmetic of the two loan schedules.
+#pragma once
+
+#include <cstddef>
+
+#include "reports/reports.h"
+
+// ---- Report frame helpers ---------------------------------------------------------
+
+// Format report_line and emit it; 0 when the report must stop.
+int rpt_emitf(int *line_no, int report_dest, const char *format, ...)
+    __attribute__((format(printf, 3, 4)));
+// Write formatted text to printer_stream (dropped when there is none).
+void prn_printf(const char *format, ...) __attribute__((format(printf, 1, 2)));
+// 1 while trace lines are to be written.
+int rpt_tracing();
+
+// Negate an amount; a zero stays +0 so it never shows as "-0.00".
+double rpt_neg(double x);
+// The value a "%12.2f" column shows: one that would read "-0.00" shows 0.00.
+double rpt_shown(double x);
+
+// 1 when n is finite and a report of this many lines can be produced, else a
+// message and 0.
+int rpt_fits(double n, double lines);
+// A period number as the rows show it, kept within the 16-bit range.
+int rpt_period_number(double x);
+// Tell the user why a schedule is not produced.
+void rpt_refuse(int count, const char *const *lines);
+
+// Skeleton steps 2 and 3: banner, printer code or buffer, name, title, headings.
+int rpt_open(int report_dest, const char *name, const char *title, int m, int max_st, int capacity,
+             int *line_no);
+// Skeleton steps 5 and 6: the plain rule, the two heading lines, the column rule.
+int rpt_headings(int report_dest, int m, const char *head1, const char *head2, int *line_no);
+// Checks after a period row: ESC stops the report (0), a full page starts the next.
+int rpt_row_end(int report_dest, int m);
+// Skeleton step 9: end the printed report, or show the screen report and release it.
+void rpt_close(int report_dest, const char *screen_title);
+// Before the totals: the final subtotal block, or a "-" column rule without subtotals.
+int rpt_close_block(int report_dest, int m, int *line_no);
+// After the totals: the "=" column rule.
+int rpt_end_rule(int report_dest, int m, int *line_no);
+// Release a screen report's lines and line table after it stopped early.
+void rpt_stop(int report_dest);
+
+// ---- Loan schedule rows -------------------------------------------------------------
+
+// One row of a loan schedule; b and a carry over from row to row.
+struct AmortRow {
+    double p; // payment
+    double i; // interest
+    double r; // principal
+    double b; // balance after the row
+    double a; // accrued interest (mode 3)
+};
+
+// Running totals of a loan schedule.
+struct AmortSums {
+    double p, i, r; // sums of payment, interest, principal
+    double b, a;    // last balance and last accrued interest
+};
+
+// The amortization mode in use: 0 to 3; any other value works as 0.
+int amort_mode_used();
+// The printed title line of a loan schedule: the mode's text and "Amortization Schedule".
+void amort_title(char *title, size_t size, int mode);
+// Principal, balance and accrued interest of a row from its payment and interest.
+void amort_settle(AmortRow *row, int mode);
+// Add a written row to the totals and, with subtotals, to subtotals[first..first+4].
+void amort_record(const AmortRow *row, AmortSums *sums, int first);
+// 1 when a subtotal block is due after period k (held back before a balloon).
+int amort_block_due(int k);
