@@ -276,8 +276,8 @@ void wn_puts(const char *text, Window *w) {
             }
         }
         if (w->cur_col >= cols) {
+            if (*p == ' ') continue; // blanks past the edge are dropped, not wrapped
             new_row(w);
-            if (*p == ' ') continue; // the blank at a wrap point is dropped
         }
         put_cell(text_top(w) + w->cur_row, text_left(w) + w->cur_col, (unsigned char)*p, w->text_attr);
         w->cur_col++;

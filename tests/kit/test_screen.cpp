@@ -218,6 +218,19 @@ TEST_F(Screen, AFullRowDoesNotScrollTheLastRow) {
     EXPECT_EQ(w.cur_col, 4);
 }
 
+TEST_F(Screen, BlanksPastTheEdgeDoNotWrapOrScroll) {
+    wn_define(&w, 0, 0, 4, 6, border_single); // 2 rows of 4 columns
+    w.margin_left = w.margin_right = 0;
+    wn_open(&w);
+    wn_puts_at(0, 0, "top", &w);
+    wn_puts_at(1, 0, "abcd  ", &w); // a padded text one row wide
+    EXPECT_EQ(span(1, 1, 5), "top ");
+    EXPECT_EQ(span(2, 1, 5), "abcd");
+    wn_puts_at(0, 0, "ab  cd", &w); // a word after the blanks still wraps
+    EXPECT_EQ(span(1, 1, 5), "ab  ");
+    EXPECT_EQ(span(2, 1, 5), "cd  ");
+}
+
 TEST_F(Screen, CentreAndRightAlign) {
     struct Case {
         int col;
