@@ -76,6 +76,7 @@ TEST_F(Engine, SimulatedCalculations) {
         const char *name;
         std::vector<Step> steps;
         Levels before, after;
+        const char *display; // the display line afterwards
     } cases[] = {
         {"5 Enter 6 +",
          {{'5', [] { lesson_set_x(5.0); }},
@@ -83,7 +84,8 @@ TEST_F(Engine, SimulatedCalculations) {
           {'6', [] { lesson_set_x(6.0); }},
           {'+', plus_key}},
          {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-         {11, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+         {11, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+         "            11.00   "},
         {"5 Enter 6 + on a full stack",
          {{'5', [] { lesson_set_x(5.0); }},
           {kc_enter, enter_key},
@@ -92,7 +94,8 @@ TEST_F(Engine, SimulatedCalculations) {
          {90, 91, 92, 93, 94, 95, 96, 97, 98, 99},
          // Y takes what Z held before "+" (the old Y); the old top level was lost
          // at Enter and the top level keeps its value at the drop.
-         {11, 91, 92, 93, 94, 95, 96, 97, 98, 98}},
+         {11, 91, 92, 93, 94, 95, 96, 97, 98, 98},
+         "            11.00   "},
         {"12 Enter 3 /",
          {{'1', [] { lesson_set_x(1.0); }},
           {'2', [] { lesson_set_x(12.0); }},
@@ -100,8 +103,10 @@ TEST_F(Engine, SimulatedCalculations) {
           {'3', [] { lesson_set_x(3.0); }},
           {'/', divide_key}},
          {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-         {4, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+         {4, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+         "             4.00   "},
     };
+    open_display_line();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         set_stack(c.before);
@@ -113,6 +118,8 @@ TEST_F(Engine, SimulatedCalculations) {
             s.effect();
         }
         EXPECT_EQ(stack_levels(), c.after);
+        // The display line's one text row, right of its border and margin.
+        EXPECT_EQ(screen_span(hl_capture(), 7, 29, 49), c.display);
         EXPECT_EQ(hl_next, keys.size());
         EXPECT_EQ(hl_beeps, 0);
     }
