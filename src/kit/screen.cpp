@@ -18,7 +18,8 @@ int show_markers = 1;
 Window screen_window = {0, 0, screen_rows, screen_cols, 0, 0, 0, 0, border_none, nullptr,
                         0, 0, 0, 0, 0, 1, nullptr, {}};
 
-static HwCursor saved_cursor = {0, 0, 1}; // where wn_cursor_hide found the cursor
+static HwCursor saved_cursor = {0, 0, 1}; // where the first wn_cursor_hide found the cursor
+static int cursor_saved = 0;                // 1 from a hide until the next restore
 
 // The two palette columns: DOS attribute bytes of the logical attributes 0 to 34.
 static const uint8_t palette_mono[35] = {
@@ -138,6 +139,7 @@ void wn_init() {
     bk_init();
     const char *no_colour = getenv("NO_COLOR");
     screen_mono = (no_colour && *no_colour) || !bk_has_colour();
+    cursor_saved = 0;
     for (auto &row : screen)
         for (auto &c : row) c = {' ', uint8_t(wn_attr(0)), 0};
 }
@@ -357,16 +359,24 @@ int wn_paint_area(int attr, int area, Window *w) {
 
 // ---- Hardware cursor -----------------------------------------------------------------
 
-// Remember where the hardware cursor is and move it off the screen.
+// Remember where the hardware cursor is and move it off the screen. Only the
+// first hide after a restore remembers, so the views that show and hide the
+// cursor on the way do not lose the place the program found it in.
 void wn_cursor_hide() {
-    if (hw_cursor.visible) saved_cursor = hw_cursor;
+    if (!cursor_saved) {
+        saved_cursor = hw_cursor;
+        cursor_saved = 1;
+    }
     hw_cursor.row = screen_rows;
     hw_cursor.col = 0;
     hw_cursor.visible = 0;
 }
 
 // Put the hardware cursor back where wn_cursor_hide found it.
-void wn_cursor_restore() { hw_cursor = saved_cursor; }
+void wn_cursor_restore() {
+    hw_cursor = saved_cursor;
+    cursor_saved = 0;
+}
 
 // Put the hardware cursor at the window's text cursor.
 void wn_cursor_place(Window *w) {

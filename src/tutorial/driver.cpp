@@ -20,16 +20,6 @@ static const char *const menu_items[6] = {
 
 // Open the tutorial window, then run the lesson the menu gives until the exit item.
 void tut_run() {
-    // The kit remembers the cursor at every hide while it is shown, and the menu
-    // and the lessons hide it often: keep the place start-up remembered so that
-    // the program's end puts the cursor back there.
-    int now_row, now_col, kept_row, kept_col;
-    wn_cursor_read(&now_row, &now_col, 0);
-    wn_cursor_restore();
-    wn_cursor_read(&kept_row, &kept_col, 0);
-    wn_cursor_hide();
-    wn_goto(now_row, now_col, &screen_window);
-
     wn_define(&tutorial_window, 0, 0, 25, 79, border_single);
     tutorial_window.save_under = 1;
     tutorial_window.border_attr = 24;
@@ -66,11 +56,6 @@ void tut_run() {
         tut_menu_intro();
     }
     wn_close(&tutorial_window);
-
-    wn_cursor_read(&now_row, &now_col, 0);
-    wn_goto(kept_row, kept_col, &screen_window);
-    wn_cursor_hide();
-    wn_goto(now_row, now_col, &screen_window);
 }
 
 // Show the tutorial menu; the lesson number chosen, or -1 for the way out.

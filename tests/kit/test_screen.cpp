@@ -312,7 +312,8 @@ TEST_F(Screen, CursorHideRestoreAndGoto) {
     EXPECT_EQ(hw_cursor.visible, 1);
     wn_cursor_hide();
     EXPECT_EQ(hw_cursor.visible, 0);
-    wn_cursor_hide(); // hiding again keeps the first remembered place
+    wn_goto(7, 8, &screen_window); // a view shows the cursor elsewhere...
+    wn_cursor_hide();              // ...and hiding it again keeps the first place
     wn_cursor_restore();
     EXPECT_EQ(hw_cursor.row, 3);
     EXPECT_EQ(hw_cursor.col, 4);
