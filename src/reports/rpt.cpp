@@ -108,6 +108,15 @@ int rpt_subtotal(int *line_no, int report_dest, int m) {
 
 // Round an amount to cents as its two-decimal text shows it.
 double round_cents(double x) {
+    // Below 2^40 cents x * 100 is within 2^-13 of the exact hundredfold, so away
+    // from a half cent its nearest whole number is the one the formatting rounds
+    // to, and that number over 100 is the double the text reads back as.
+    double cents = x * 100;
+    if (!rpt_tracing() && std::fabs(cents) < 1099511627776.0 &&
+        std::fabs(cents - std::floor(cents) - 0.5) > 0.001) {
+        double value = std::round(cents) / 100;
+        return value == 0 ? 0.0 : value;
+    }
     char text[400]; // the widest double in "%-12.2lf" takes 312 characters
     snprintf(text, sizeof text, "%-12.2lf", x);
     double value = strtod(text, nullptr);

@@ -73,6 +73,40 @@ TEST_F(ReportTest, RoundCents) {
     EXPECT_EQ(round_cents(1e300), 1e300);
 }
 
+// Over many amounts, near half cents above all, rounding gives exactly the number that
+// "%-12.2lf" shows read back with strtod.
+TEST_F(ReportTest, RoundCentsMatchesTheFormattedText) {
+    std::vector<double> values;
+    for (int k = -200000; k <= 200000; k++) {
+        values.push_back(k / 1000.0);
+        double half = (k + 0.5) / 100;
+        values.push_back(half);
+        values.push_back(std::nextafter(half, 1e300));
+        values.push_back(std::nextafter(half, -1e300));
+    }
+    uint64_t seed = 88172645463325252ull;
+    for (int k = 0; k < 200000; k++) {
+        seed ^= seed << 13;
+        seed ^= seed >> 7;
+        seed ^= seed << 17;
+        double unit = double(seed >> 11) / 9007199254740992.0;
+        values.push_back((unit - 0.5) * std::pow(10.0, double(k % 16) - 3));
+    }
+    for (double edge : {1099511627776.0 / 100, 1099511627776.0 / 100 + 0.005, 1e13, 5e-324})
+        for (double sign : {1.0, -1.0}) values.push_back(sign * edge);
+    int mismatches = 0;
+    for (double x : values) {
+        char text[400];
+        snprintf(text, sizeof text, "%-12.2lf", x);
+        double expected = strtod(text, nullptr);
+        if (expected == 0) expected = 0.0;
+        double v = round_cents(x);
+        if (memcmp(&v, &expected, sizeof v) != 0 && mismatches++ < 5)
+            ADD_FAILURE() << "x=" << x << " text=" << text << " got " << v;
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
 // The two rules fill report_line exactly.
 TEST_F(ReportTest, Rules) {
     rpt_col_rule(4, '-');
