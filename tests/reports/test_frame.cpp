@@ -234,6 +234,33 @@ TEST_F(ReportTest, TraceLinesOfPrinterCodes) {
     EXPECT_EQ(printed(), "\n pcode a=1\n\n ae =4\n\n 3= \n 4=7\n\x07");
 }
 
+// Around the view: the report strip below it, the resting display text after it, the
+// hardware cursor hidden and the screen beneath the report window given back.
+TEST_F(ReportTest, ScreenReportViewAndAfter) {
+    open_display_line();
+    show_display_text();
+    HlScreen before = hl_capture();
+    lesson3_loan();
+    hl_reset({hl_snap, kc_esc});
+    amort_payment(0);
+    ASSERT_EQ(hl_snaps.size(), 1u);
+    EXPECT_EQ(rtrim(screen_span(hl_snaps[0], 23, 0, 80)),
+              " ESC=exit amortization HOME=upper left END=lower left CNTL-→=tab→ CNTL-←=tab←");
+    HlScreen after = hl_capture();
+    EXPECT_EQ(screen_span(after, 7, 29, 34), " 0.00");
+    for (int r = 0; r < 22; r++) EXPECT_EQ(hl_row(after, r), hl_row(before, r)) << r;
+    EXPECT_EQ(after.cursor.visible, 0);
+}
+
+// A report stopped by ESC leaves the preparing banner in the display line.
+TEST_F(ReportTest, StoppedReportLeavesPreparingBanner) {
+    open_display_line();
+    lesson3_loan();
+    hl_reset({kc_esc});
+    amort_payment(0);
+    EXPECT_EQ(screen_span(hl_capture(), 7, 29, 45), "PREPARING AMORT.");
+}
+
 // ESC waiting while the rows are built stops the report: nothing shown, nothing more printed.
 TEST_F(ReportTest, EscapeStopsTheReport) {
     struct Case {
