@@ -42,6 +42,27 @@ inline Keys operator+(Keys keys, const Keys &more) {
     return keys;
 }
 
+// The keys that answer each page of lesson 3, page 1 first; its schedule is left
+// with ESC after a harmless Home, so that no ESC is waiting while it is built.
+inline const std::vector<Keys> lesson3_answers = {{' '},
+                                                  {' '},
+                                                  {' '},
+                                                  {' '},
+                                                  {'f'},
+                                                  {'5', kc_f1},
+                                                  {' '},
+                                                  {'1', '2', kc_f2},
+                                                  {' '},
+                                                  {' '},
+                                                  {'1', '0', '0', '0', '0', 's', kc_f3},
+                                                  {' '},
+                                                  {kc_f4},
+                                                  {' '},
+                                                  {' '},
+                                                  {' '},
+                                                  {kc_alt_f4, kc_home, kc_esc},
+                                                  {' '}};
+
 // The keys that take a lesson from its first page to the start of page, given
 // the keys that answer each page (answers[0] answers page 1).
 inline Keys through_pages(const std::vector<Keys> &answers, int page) {
@@ -62,7 +83,26 @@ inline Keys every_page_snapped(const std::vector<Keys> &answers) {
     return keys;
 }
 
+// The calculator state and the calculator windows as a freshly loaded program
+// has them. The harness forks this process, so a test that ran a lesson here
+// before must not hand its state on to the program it runs next.
+inline void reset_program_state() {
+    regs = {};
+    calc_stack = {};
+    settings = {1, 2, 0, 0.0, 0, 0, 0, 0};
+    cash_flows = {};
+    for (double &f : factors.fac) f = 0.0;
+    print_info = {};
+    stack_shown = fin_shown = status_shown = periodic_cf_shown = factor_shown = strip_shown = 0;
+    for (Window *w :
+         {&keypad_window, &display_window, &fin_window, &stack_window, &status_window,
+          &strip_window, &report_window, &help_window, &error_window, &periodic_cf_window,
+          &factor_window, &memo_window, &title_window, &tutorial_window, &menu_window})
+        w->is_open = 0;
+}
+
 inline RunResult run(const Keys &keys) {
+    reset_program_state();
     RunOptions options;
     options.keys = keys;
     return run_program(options);
@@ -137,12 +177,8 @@ inline std::vector<std::string> rows_of(const HlScreen &s, int first, size_t cou
 inline void start_in_process() {
     ASSERT_EQ(chdir(VK_SOURCE_DIR), 0);
     setenv("VKTUTOR_PRINTER", "/dev/null", 1);
+    reset_program_state();
     kit_start_headless(1);
-    regs = {};
-    calc_stack = {};
-    settings = {1, 2, 0, 0.0, 0, 0, 0, 0};
-    cash_flows = {};
-    print_info = {};
     char name[] = "vktutor";
     char *arguments[] = {name, nullptr};
     startup(1, arguments);

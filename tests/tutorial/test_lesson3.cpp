@@ -11,26 +11,7 @@ namespace {
 
 const Keys to_lesson = opening + choose(3);
 
-// The keys that answer each page, page 1 first; the schedule is left with ESC
-// after a harmless Home, so that no ESC is waiting while the schedule is built.
-const std::vector<Keys> answers = {{' '},
-                                   {' '},
-                                   {' '},
-                                   {' '},
-                                   {'f'},
-                                   {'5', kc_f1},
-                                   {' '},
-                                   {'1', '2', kc_f2},
-                                   {' '},
-                                   {' '},
-                                   {'1', '0', '0', '0', '0', 's', kc_f3},
-                                   {' '},
-                                   {kc_f4},
-                                   {' '},
-                                   {' '},
-                                   {' '},
-                                   {kc_alt_f4, kc_home, kc_esc},
-                                   {' '}};
+const std::vector<Keys> &answers = lesson3_answers;
 
 Keys to_page(int page) {
     return to_lesson + through_pages(answers, page);
@@ -330,6 +311,7 @@ class Lesson3State : public ::testing::Test {
         start_in_process();
         set_marks();
     }
+    void TearDown() override { reset_program_state(); }
 };
 
 // ESC at an any-key prompt returns at once with the state reset.

@@ -405,6 +405,7 @@ TEST(Lesson4, SecondRunShowsEvenAgain) {
 class Lesson4State : public ::testing::Test {
   protected:
     void SetUp() override { start_in_process(); }
+    void TearDown() override { reset_program_state(); }
 };
 
 // ESC at an any-key prompt returns at once with the state reset; the payment
