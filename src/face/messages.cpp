@@ -1,6 +1,8 @@
 // Messages and busy banners: the modal error box that shows a few lines and
 // waits for a key, the only message table, and the one-line banners the display
-// line shows while the calculator computes, prints or shows a schedule.
+// line shows while the calculator computes, prints or shows a schedule. The busy
+// banners are put on the terminal at once, since the work that follows them
+// does not wait for a key.
 #include <cstring>
 
 #include "face/face.h"
@@ -33,16 +35,19 @@ KeyCode show_error(int count, const char *const *lines) {
 // The calculator is computing.
 void banner_computing() {
     face_display_write(4, "C O M P U T I N G");
+    wn_flush();
 }
 
 // A schedule goes to the printer.
 void banner_printing() {
     face_display_write(4, "P R I N T I N G");
+    wn_flush();
 }
 
 // A schedule is being built for the screen.
 void banner_preparing() {
     face_display_write(4, "PREPARING AMORT.");
+    wn_flush();
 }
 
 // The user is scrolling a schedule.

@@ -15,6 +15,9 @@ int bk_has_colour();
 // Make the device show the screen model and the hardware cursor as they are now.
 void bk_present();
 
+// Bring the device up to date outside a key wait (the kit's wn_flush).
+void bk_flush();
+
 // Wait for a key and take it.
 KeyCode bk_key_get();
 

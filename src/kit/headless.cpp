@@ -11,6 +11,7 @@ int hl_colour = 1;
 int hl_presents = 0;
 std::string hl_fatal;
 std::vector<HlScreen> hl_snaps;
+std::vector<HlScreen> hl_flushes;
 
 // Replace the script and forget what was recorded.
 void hl_reset(std::vector<KeyCode> keys) {
@@ -20,6 +21,7 @@ void hl_reset(std::vector<KeyCode> keys) {
     hl_presents = 0;
     hl_fatal.clear();
     hl_snaps.clear();
+    hl_flushes.clear();
 }
 
 // The screen as it is now.
@@ -44,6 +46,11 @@ void bk_init() {}
 int bk_has_colour() { return hl_colour; }
 
 void bk_present() { hl_presents++; }
+
+void bk_flush() {
+    bk_present();
+    hl_flushes.push_back(hl_capture());
+}
 
 KeyCode bk_key_get() {
     bk_present();

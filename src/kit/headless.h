@@ -35,6 +35,7 @@ extern int hl_colour;                // 1: the device shows colours
 extern int hl_presents;              // times the screen was brought up to date
 extern std::string hl_fatal;         // the message of wn_fatal, if any
 extern std::vector<HlScreen> hl_snaps;
+extern std::vector<HlScreen> hl_flushes; // the screen at every wn_flush
 
 // Replace the script and forget what was recorded.
 void hl_reset(std::vector<KeyCode> keys);

@@ -115,6 +115,10 @@ KeyCode key_get();
 KeyCode key_peek();
 void beep();
 
+// Bring the device up to date now, for a screen that must be seen before the
+// next wait for a key (a busy banner over work that takes a while).
+void wn_flush();
+
 // ---- Text buffers and the text view --------------------------------------------------
 
 struct TextBuffer {

@@ -420,3 +420,9 @@ KeyCode key_peek() { return bk_key_peek(); }
 
 // Sound the bell.
 void beep() { bk_beep(); }
+
+// Bring the device up to date now.
+void wn_flush() { bk_flush(); }
+
+// A backend with nothing more to do for a flush than for a key wait presents.
+__attribute__((weak)) void bk_flush() { bk_present(); }

@@ -25,6 +25,7 @@ struct RunResult {
     int beeps = 0;
     std::string fatal;      // wn_fatal's message
     std::vector<HlScreen> snaps;
+    std::vector<HlScreen> flushes; // the screen at every wn_flush
     HlScreen last;          // the screen when the run ended
 };
 

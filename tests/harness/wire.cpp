@@ -91,6 +91,8 @@ void wire_send_result(int fd, const RunResult &r) {
     put_text(fd, r.fatal);
     put_int(fd, int(r.snaps.size()));
     put(fd, r.snaps.data(), r.snaps.size() * sizeof(HlScreen));
+    put_int(fd, int(r.flushes.size()));
+    put(fd, r.flushes.data(), r.flushes.size() * sizeof(HlScreen));
     put(fd, &r.last, sizeof r.last);
 }
 
@@ -102,5 +104,8 @@ int wire_read_result(int fd, RunResult *r) {
         return 0;
     r->snaps.resize(size_t(n));
     if (n && !get(fd, r->snaps.data(), size_t(n) * sizeof(HlScreen))) return 0;
+    if (!get_int(fd, &n) || n < 0) return 0;
+    r->flushes.resize(size_t(n));
+    if (n && !get(fd, r->flushes.data(), size_t(n) * sizeof(HlScreen))) return 0;
     return get(fd, &r->last, sizeof r->last);
 }

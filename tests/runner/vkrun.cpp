@@ -38,6 +38,7 @@ int main() {
     r.beeps = hl_beeps;
     r.fatal = hl_fatal;
     r.snaps = std::move(hl_snaps);
+    r.flushes = std::move(hl_flushes);
     r.last = hl_capture();
     // The program's own end: the printer stream is closed, the screen data freed.
     if (printer_stream) fclose(printer_stream);

@@ -340,13 +340,16 @@ TEST(Lesson5, CashFlowEditorRows) {
     EXPECT_EQ(r.beeps, 0);
 }
 
-// ESC leaves the editor and clears the display line; Shift-F2 shows the yield.
-// (The busy banner it writes first is replaced before the screen is shown.)
+// ESC leaves the editor and clears the display line; Shift-F2 puts the busy
+// banner on the screen at once, then shows the yield.
 TEST(Lesson5, YieldInTheDisplayLine) {
     RunResult r = run(to_page(9) + Keys{kc_esc, hl_snap, kc_shift_f2, hl_snap});
     ASSERT_EQ(r.snaps.size(), 2u);
     EXPECT_EQ(display_line(r.snaps[0]), shows("0.00"));
     EXPECT_EQ(logical_at(r.snaps[0], 7, 29), 6);
+    ASSERT_EQ(r.flushes.size(), 1u);
+    EXPECT_EQ(screen_span(r.flushes[0], 7, 29, 49), "C O M P U T I N G   ");
+    EXPECT_EQ(logical_at(r.flushes[0], 7, 29), 4);
     EXPECT_EQ(display_line(r.snaps[1]), shows("5.17"));
     EXPECT_EQ(logical_at(r.snaps[1], 7, 29), 6);
 }
