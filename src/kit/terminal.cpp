@@ -1,16 +1,425 @@
-// Placeholder terminal backend until the ncursesw one lands.
+// The terminal backend of the shipped program. It owns the terminal for the run:
+// its modes (saved at the start and given back on every way out: the normal end,
+// a fatal message, SIGINT, SIGTERM, SIGHUP and SIGQUIT, a hang-up), the keyboard
+// (raw bytes read from standard input and turned into KeyCodes by key_decode),
+// the signals (caught into flags and a self-pipe that wakes the key wait), the
+// size (a notice while it is below 80 x 25) and the record of what the terminal
+// shows, so that bringing it up to date costs nothing when nothing changed.
+// ncursesw draws, in terminal_curses.cpp.
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <langinfo.h>
 
 #include "kit/backend.h"
+#include "kit/keydecode.h"
+#include "kit/terminal.h"
 
-void bk_init() {}
-int bk_has_colour() { return 1; }
-void bk_present() {}
-KeyCode bk_key_get() { return kc_esc; }
-KeyCode bk_key_peek() { return 0; }
-void bk_beep() {}
+namespace {
+
+// How long the rest of a key's string may take after its ESC.
+constexpr int esc_wait_ms = 50;
+
+// Exit status of a hang-up or end of input, as if SIGHUP had ended the program.
+constexpr int status_hang_up = 128 + SIGHUP;
+
+// xterm's metaSendsEscape: saved, set (Alt sends ESC first), and restored.
+const char meta_escape_on[] = "\x1b[?1036s\x1b[?1036h";
+const char meta_escape_off[] = "\x1b[?1036r";
+
+int started = 0;      // ncursesw runs and the modes are the program's
+int hung_up = 0;      // the terminal has gone: nothing more is drawn
+int exiting = 0;      // bk_exit has begun
+int meta_escape = 0;  // an xterm-like terminal was asked for metaSendsEscape
+int console_mods = 0; // the Linux console: read Shift, Ctrl and Alt from it
+
+termios saved_modes;
+int have_saved_modes = 0;
+
+// Signals: the handler sets a flag and writes a byte to the pipe, which wakes the
+// key wait; the flags are acted on there and whenever the screen is brought up to
+// date. A second ending signal while the first waits gives the terminal back in
+// the handler itself (the bytes are prepared beforehand).
+int sig_pipe[2] = {-1, -1};
+volatile sig_atomic_t sig_end = 0;
+volatile sig_atomic_t sig_resize = 0;
+volatile sig_atomic_t sig_stop = 0;
+volatile sig_atomic_t sig_cont = 0;
+char emergency[256];
+int emergency_len = 0;
+
+// What the terminal shows now.
+Cell shown[screen_rows][screen_cols];
+HwCursor shown_cursor;
+int shown_valid = 0;
+int too_small = 0;
+
+// Bytes read and not yet decoded, when the last came, and a decoded key not taken.
+unsigned char input[512];
+int input_len = 0;
+long long input_time = 0;
+KeyCode waiting = 0;
+
+// Milliseconds of a clock that only goes forward.
+long long now_ms() {
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return (long long)t.tv_sec * 1000 + t.tv_nsec / 1000000;
+}
+
+// Write all the bytes, giving up on an error (a terminal gone away).
+void write_all(int fd, const char *bytes, size_t len) {
+    while (len > 0) {
+        ssize_t n = write(fd, bytes, len);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        bytes += n;
+        len -= size_t(n);
+    }
+}
+
+// Note a signal; on a second ending signal restore the terminal and end at once.
+void on_signal(int sig) {
+    int saved_errno = errno;
+    if (sig == SIGWINCH)
+        sig_resize = 1;
+    else if (sig == SIGTSTP)
+        sig_stop = 1;
+    else if (sig == SIGCONT)
+        sig_cont = 1;
+    else if (sig_end) {
+        if (emergency_len) write_all(STDOUT_FILENO, emergency, size_t(emergency_len));
+        if (have_saved_modes) tcsetattr(STDIN_FILENO, TCSANOW, &saved_modes);
+        _exit(128 + sig);
+    } else
+        sig_end = sig;
+    if (sig_pipe[1] >= 0) {
+        char byte = 0;
+        if (write(sig_pipe[1], &byte, 1) < 0) {
+            // a full pipe already wakes the wait
+        }
+    }
+    errno = saved_errno;
+}
+
+// Catch a signal; ending signals the program was started with ignored stay ignored
+// (a hang-up is then still seen as the end of input).
+void catch_signal(int sig, int keep_ignored) {
+    struct sigaction act, old;
+    sigaction(sig, nullptr, &old);
+    if (keep_ignored && old.sa_handler == SIG_IGN) return;
+    memset(&act, 0, sizeof act);
+    act.sa_handler = on_signal;
+    sigemptyset(&act.sa_mask);
+    act.sa_flags = SA_RESTART;
+    sigaction(sig, &act, nullptr);
+}
+
+// Append a terminfo string to the emergency bytes.
+void add_emergency(const char *bytes) {
+    if (!bytes) return;
+    size_t len = strlen(bytes);
+    if (emergency_len + len > sizeof emergency) return;
+    memcpy(emergency + emergency_len, bytes, len);
+    emergency_len += int(len);
+}
+
+// Set the program's terminal modes: bytes as they come, no echo, no flow control
+// (Ctrl-S and Ctrl-Q are keys), Enter as CR; Ctrl-C, Ctrl-\ and Ctrl-Z keep
+// their signals.
+void program_modes() {
+    termios t;
+    if (tcgetattr(STDIN_FILENO, &t) != 0) return;
+    t.c_iflag &= ~tcflag_t(IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP);
+    t.c_lflag &= ~tcflag_t(ICANON | ECHO | IEXTEN);
+    t.c_lflag |= ISIG;
+    t.c_cc[VMIN] = 1;
+    t.c_cc[VTIME] = 0;
+    tcsetattr(STDIN_FILENO, TCSANOW, &t);
+    if (meta_escape) write_all(STDOUT_FILENO, meta_escape_on, sizeof meta_escape_on - 1);
+}
+
+// Give the terminal's modes back.
+void own_modes() {
+    if (meta_escape) write_all(STDOUT_FILENO, meta_escape_off, sizeof meta_escape_off - 1);
+    if (have_saved_modes) tcsetattr(STDIN_FILENO, TCSANOW, &saved_modes);
+}
+
+// Make the terminal show the screen model: only the cells that changed.
+void draw() {
+    if (too_small) return;
+    if (shown_valid && !memcmp(shown, screen, sizeof shown) && shown_cursor.row == hw_cursor.row &&
+        shown_cursor.col == hw_cursor.col && shown_cursor.visible == hw_cursor.visible)
+        return;
+    for (int r = 0; r < screen_rows; r++)
+        for (int c = 0; c < screen_cols; c++) {
+            const Cell &now = screen[r][c];
+            if (shown_valid && shown[r][c].ch == now.ch && shown[r][c].attr == now.attr) continue;
+            tout_cell(r, c, now.ch, now.attr, screen_mono);
+        }
+    int row = hw_cursor.row, col = hw_cursor.col;
+    int in_screen = row >= 0 && row < screen_rows && col >= 0 && col < screen_cols;
+    tout_cursor(in_screen ? row : 0, in_screen ? col : 0, hw_cursor.visible && in_screen);
+    tout_flush();
+    memcpy(shown, screen, sizeof shown);
+    shown_cursor = hw_cursor;
+    shown_valid = 1;
+}
+
+// Check the terminal's size: below 80 x 25 a notice stands in for the screen;
+// once it is large enough the screen comes back whole (drawn when redraw is set).
+void check_size(int redraw) {
+    int rows, cols;
+    tout_size(&rows, &cols);
+    too_small = rows < screen_rows || cols < screen_cols;
+    shown_valid = 0;
+    if (too_small) {
+        char notice[96];
+        snprintf(notice, sizeof notice, "vktutor needs a terminal of %d x %d; this one is %d x %d",
+                 screen_cols, screen_rows, cols, rows);
+        tout_notice(notice);
+    } else if (redraw) {
+        draw();
+    }
+}
+
+// Follow a change of the terminal's size.
+void resize() {
+    winsize ws;
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
+        tout_resize(ws.ws_row, ws.ws_col);
+    check_size(1);
+}
+
+// Stop as Ctrl-Z asks, with the terminal given back meanwhile.
+void suspend() {
+    tout_suspend();
+    own_modes();
+    signal(SIGTSTP, SIG_DFL);
+    raise(SIGTSTP);
+    catch_signal(SIGTSTP, 1);
+    program_modes();
+    tout_resume();
+    resize();
+}
+
+// Act on the signals that came: end, stop, take the terminal again, resize.
+void handle_signals() {
+    if (sig_end) bk_exit(128 + sig_end, nullptr);
+    if (sig_stop) {
+        sig_stop = 0;
+        suspend();
+        sig_cont = 0;
+    }
+    if (sig_cont) {
+        sig_cont = 0;
+        program_modes();
+        tout_resume();
+        resize();
+    }
+    if (sig_resize) {
+        sig_resize = 0;
+        resize();
+    }
+}
+
+// End the program after end of input or a hang-up.
+[[noreturn]] void hang_up() {
+    hung_up = 1;
+    bk_exit(status_hang_up, nullptr);
+}
+
+// Wait up to timeout_ms (-1: as long as it takes) for bytes from the terminal,
+// acting on signals meanwhile; 1 when bytes came. End of input or a hang-up
+// ends the program.
+int read_input(int timeout_ms) {
+    long long deadline = timeout_ms < 0 ? -1 : now_ms() + timeout_ms;
+    for (;;) {
+        handle_signals();
+        int wait = -1;
+        if (deadline >= 0) {
+            long long left = deadline - now_ms();
+            wait = left > 0 ? int(left) : 0;
+        }
+        pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {sig_pipe[0], POLLIN, 0}};
+        int r = poll(fds, sig_pipe[0] >= 0 ? 2 : 1, wait);
+        if (r < 0) {
+            if (errno == EINTR || errno == EAGAIN) continue;
+            hang_up();
+        }
+        if (r == 0) return 0;
+        if (fds[1].revents & POLLIN) {
+            char drain[64];
+            while (read(sig_pipe[0], drain, sizeof drain) > 0) {
+            }
+        }
+        if (fds[0].revents & POLLNVAL) hang_up();
+        if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+            ssize_t n = read(STDIN_FILENO, input + input_len, sizeof input - size_t(input_len));
+            if (n > 0) {
+                input_len += int(n);
+                input_time = now_ms();
+                return 1;
+            }
+            if (n == 0 || (errno != EINTR && errno != EAGAIN)) hang_up();
+        }
+    }
+}
+
+// The Shift, Ctrl and Alt keys the Linux console holds down now.
+int held_mods() {
+    char arg = 6;
+    if (ioctl(STDIN_FILENO, TIOCLINUX, &arg) != 0) {
+        console_mods = 0;
+        return 0;
+    }
+    int mods = 0;
+    if (arg & 0x01) mods |= key_mod_shift;
+    if (arg & 0x04) mods |= key_mod_ctrl;
+    if (arg & 0x08) mods |= key_mod_alt;
+    return mods;
+}
+
+// Decode the next key into `waiting`, reading bytes as needed; without block,
+// only bytes already sent are read. 0 when no key is there.
+KeyCode next_key(int block) {
+    while (!waiting) {
+        if (input_len > 0) {
+            KeyCode k = 0;
+            int n = key_decode(input, input_len, input_len == int(sizeof input), &k);
+            if (n == 0) {
+                // The start of a longer key: give the rest a moment to come.
+                long long left = esc_wait_ms - (now_ms() - input_time);
+                if (read_input(left > 0 ? int(left) : 0)) continue;
+                n = key_decode(input, input_len, 1, &k);
+            }
+            memmove(input, input + n, size_t(input_len - n));
+            input_len -= n;
+            if (k && !too_small) waiting = console_mods ? key_with_mods(k, held_mods()) : k;
+            continue;
+        }
+        if (!read_input(block ? -1 : 0)) return 0;
+    }
+    return waiting;
+}
+
+} // namespace
+
+// Take the terminal: check it is one, save its modes, catch the signals, start
+// ncursesw, learn the terminal's key strings.
+void bk_init() {
+    if (started) return;
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        fprintf(stderr, "vktutor: standard input and output must be a terminal\n");
+        exit(2);
+    }
+    setlocale(LC_CTYPE, "");
+    have_saved_modes = tcgetattr(STDIN_FILENO, &saved_modes) == 0;
+    if (pipe(sig_pipe) == 0) {
+        for (int fd : sig_pipe) {
+            fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+            fcntl(fd, F_SETFD, FD_CLOEXEC);
+        }
+    } else {
+        sig_pipe[0] = sig_pipe[1] = -1;
+    }
+    catch_signal(SIGINT, 1);
+    catch_signal(SIGHUP, 1);
+    catch_signal(SIGQUIT, 1);
+    catch_signal(SIGTERM, 0);
+    catch_signal(SIGTSTP, 1);
+    catch_signal(SIGCONT, 0);
+    catch_signal(SIGWINCH, 0);
+
+    const char *term = getenv("TERM");
+    if (!tout_start()) {
+        fprintf(stderr, "vktutor: cannot use a terminal of type \"%s\"\n", term ? term : "");
+        exit(2);
+    }
+    started = 1;
+    meta_escape = term && !strncmp(term, "xterm", 5);
+    program_modes();
+
+    int family = key_family_of(term);
+    key_decode_reset(family);
+    const char *codeset = nl_langinfo(CODESET);
+    key_decode_utf8(codeset && !strcmp(codeset, "UTF-8"));
+    for (int k = 0; k < key_caps_count; k++)
+        key_decode_add(tout_string(key_caps[k].name), key_caps[k].code);
+    if (family == key_family_linux) {
+        console_mods = 1;
+        held_mods();
+    }
+
+    add_emergency(tout_string("rmcup"));
+    add_emergency(tout_string("cnorm"));
+    add_emergency(tout_string("sgr0"));
+    if (meta_escape) add_emergency(meta_escape_off);
+
+    check_size(0);
+}
+
+// Whether the terminal shows colours.
+int bk_has_colour() {
+    return started && tout_has_colour();
+}
+
+// Bring the terminal up to date; nearly free when nothing changed.
+void bk_present() {
+    if (!started || exiting) return;
+    handle_signals();
+    draw();
+}
+
+// Wait for a key and take it.
+KeyCode bk_key_get() {
+    bk_present();
+    KeyCode k;
+    while (!(k = next_key(1))) {
+    }
+    waiting = 0;
+    return k;
+}
+
+// The next key, left waiting; 0 at once when none has been typed.
+KeyCode bk_key_peek() {
+    bk_present();
+    return next_key(0);
+}
+
+// Ring the bell; before the terminal is taken, write BEL to it directly.
+void bk_beep() {
+    if (!started) {
+        int fd = isatty(STDOUT_FILENO) ? STDOUT_FILENO : isatty(STDERR_FILENO) ? STDERR_FILENO : -1;
+        if (fd >= 0) write_all(fd, "\a", 1);
+        return;
+    }
+    bk_present();
+    tout_bell();
+}
+
+// Show the last screen, give the terminal back, then leave the fatal message
+// on the normal screen and end.
 void bk_exit(int status, const char *fatal_message) {
-    if (fatal_message) fprintf(stderr, "%s\n", fatal_message);
+    if (!exiting) {
+        exiting = 1;
+        if (started) {
+            if (!hung_up) draw();
+            tout_end();
+            own_modes();
+            started = 0;
+        }
+    }
+    if (fatal_message) fprintf(stderr, "vktutor: %s\n", fatal_message);
     exit(status);
 }
