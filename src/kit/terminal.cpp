@@ -33,8 +33,10 @@ constexpr int esc_wait_ms = 50;
 // Exit status of a hang-up or end of input, as if SIGHUP had ended the program.
 constexpr int status_hang_up = 128 + SIGHUP;
 
-// xterm's metaSendsEscape: saved, set (Alt sends ESC first), and restored.
-const char meta_escape_on[] = "\x1b[?1036s\x1b[?1036h";
+// xterm's metaSendsEscape: the user's setting saved, then set (Alt sends ESC
+// first); at the end the saved setting restored.
+const char meta_escape_save[] = "\x1b[?1036s";
+const char meta_escape_on[] = "\x1b[?1036h";
 const char meta_escape_off[] = "\x1b[?1036r";
 
 int started = 0;      // ncursesw runs and the modes are the program's
@@ -136,8 +138,8 @@ void add_emergency(const char *bytes) {
 
 // Set the program's terminal modes: bytes as they come, no echo, no flow control
 // (Ctrl-S and Ctrl-Q are keys), Enter as CR; Ctrl-C, Ctrl-\ and Ctrl-Z keep
-// their signals.
-void program_modes() {
+// their signals. With save, the terminal has its own settings now: keep them.
+void program_modes(int save) {
     termios t;
     if (tcgetattr(STDIN_FILENO, &t) != 0) return;
     t.c_iflag &= ~tcflag_t(IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP);
@@ -146,6 +148,8 @@ void program_modes() {
     t.c_cc[VMIN] = 1;
     t.c_cc[VTIME] = 0;
     tcsetattr(STDIN_FILENO, TCSANOW, &t);
+    if (meta_escape && save)
+        write_all(STDOUT_FILENO, meta_escape_save, sizeof meta_escape_save - 1);
     if (meta_escape) write_all(STDOUT_FILENO, meta_escape_on, sizeof meta_escape_on - 1);
 }
 
@@ -208,8 +212,8 @@ void suspend() {
     signal(SIGTSTP, SIG_DFL);
     raise(SIGTSTP);
     catch_signal(SIGTSTP, 1);
-    program_modes();
     tout_resume();
+    program_modes(1);
     resize();
 }
 
@@ -223,8 +227,8 @@ void handle_signals() {
     }
     if (sig_cont) {
         sig_cont = 0;
-        program_modes();
         tout_resume();
+        program_modes(0);
         resize();
     }
     if (sig_resize) {
@@ -348,7 +352,7 @@ void bk_init() {
     }
     started = 1;
     meta_escape = term && !strncmp(term, "xterm", 5);
-    program_modes();
+    program_modes(1);
 
     int family = key_family_of(term);
     key_decode_reset(family);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Ending the program by a signal at the sponsor screen: SIGTERM, SIGINT (also as
 # Ctrl-C), SIGHUP and SIGQUIT end it with 128 + the signal's number, and the
-# terminal is given back each time (normal screen, cursor, line modes).
+# terminal is given back each time (normal screen, cursor, line modes). Ctrl-Z
+# gives the terminal back while the program is stopped, and fg takes it again.
 set -u
 . "$(dirname "$0")/tmux_common.bash"
 
@@ -17,4 +18,18 @@ for case in TERM:143 INT:130 HUP:129 QUIT:131 C-c:130; do
     expect_status "$status"
     expect_restored
 done
+
+run_program
+press C-z
+wait_for "Stopped"
+expect_status 148 # the shell's note of the stop
+expect_restored
+type_line "fg; echo \"STATUS=\$?\""
+wait_for "Press any key to continue"
+[ "$(pane_flag alternate_on)" = 1 ] || fail "the screen was not taken again after fg"
+press Space
+wait_for "THE VORNEK(TM)"
+kill -s TERM "$VK_PID"
+expect_status 143
+expect_restored
 echo "ok"
