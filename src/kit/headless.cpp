@@ -41,17 +41,22 @@ std::string hl_row(const HlScreen &s, int r) {
     return out;
 }
 
+// Nothing to start: the screen stays in memory.
 void bk_init() {}
 
+// Colours as the test asked for.
 int bk_has_colour() { return hl_colour; }
 
+// Count the times the screen would have been brought up to date.
 void bk_present() { hl_presents++; }
 
+// Keep the screen of every flush for the test to look at.
 void bk_flush() {
     bk_present();
     hl_flushes.push_back(hl_capture());
 }
 
+// The next scripted key, after the snapshots that stand before it.
 KeyCode bk_key_get() {
     bk_present();
     while (hl_next < hl_keys.size() && hl_keys[hl_next] == hl_snap) {
@@ -62,13 +67,16 @@ KeyCode bk_key_get() {
     return hl_keys[hl_next++];
 }
 
+// The next scripted key, left in the script; none while a snapshot is next.
 KeyCode bk_key_peek() {
     if (hl_next >= hl_keys.size() || hl_keys[hl_next] == hl_snap) return 0;
     return hl_keys[hl_next];
 }
 
+// Count the bell.
 void bk_beep() { hl_beeps++; }
 
+// End the run by throwing its status to whoever runs the program.
 void bk_exit(int status, const char *fatal_message) {
     if (fatal_message) hl_fatal = fatal_message;
     throw HlExit{status};

@@ -511,6 +511,7 @@ int added_match(const unsigned char *b, int len, KeyCode *key, int *prefix) {
     return best;
 }
 
+// Decode one key from the front of the bytes; the bytes it took, 0 to wait for more.
 int decode(const unsigned char *b, int len, int at_end, KeyCode *key) {
     *key = 0;
     if (len <= 0) return 0;

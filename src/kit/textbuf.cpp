@@ -175,6 +175,7 @@ void tb_show(Window *w) {
     view_cursor(w, b, v);
 }
 
+// The larger and the smaller of two integers.
 static int max_of(int a, int b) { return a > b ? a : b; }
 static int min_of(int a, int b) { return a < b ? a : b; }
 
