@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Build build-perf (Release, benchmarks on) and measure vktutor's speed and
+# footprint: the whole tutorial through the headless backend (CPU per run and
+# per key), bytes per key of a lesson in a real pseudo-terminal beside the least
+# the changes need, and start-up time and peak memory beside dialog.
+#   scripts/bench.sh [runs]      runs: headless runs and start-up runs (default 50 / 20)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+build="$root/build-perf"
+runs=${1:-50}
+start_runs=$(( runs < 20 ? runs : 20 ))
+
+# What the measurements need besides the build: dialog to compare with, GNU time
+# for the peak memory, pyte (Debian's python3) to check what the terminal shows.
+bash scripts/setup.sh
+missing=()
+command -v dialog >/dev/null 2>&1 || missing+=(dialog)
+[ -x /usr/bin/time ] || missing+=(time)
+dpkg -s python3-pyte >/dev/null 2>&1 || missing+=(python3-pyte)
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
+fi
+python=python3
+[ -x /usr/bin/python3 ] && python=/usr/bin/python3
+
+# Release, without the tests (only the program and the measuring tools are built).
+cmake -S . -B "$build" -G Ninja -DVK_BENCH=ON -DVK_TESTS=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
+if ninja -C "$build" -t targets all | grep -q '^vk_bench_tutorial:'; then
+  cmake --build "$build" --target vktutor vk_bench_tutorial
+  tool=$(find "$build" -name vk_bench_tutorial -type f -perm -u+x | head -n 1)
+else
+  # The bench folder does not take the headless driver in yet: build it beside.
+  cmake --build "$build" --target vktutor
+  wrap="$build/headless-standalone"
+  mkdir -p "$wrap/src"
+  cat > "$wrap/src/CMakeLists.txt" <<CMAKE
+cmake_minimum_required(VERSION 3.20)
+project(vkbench_wrap LANGUAGES CXX)
+set(VK_TESTS OFF CACHE BOOL "" FORCE)
+add_subdirectory("$root" vktutor)
+add_subdirectory("$root/bench/headless" headless)
+CMAKE
+  cmake -S "$wrap/src" -B "$wrap/build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$wrap/build" --target vk_bench_tutorial
+  tool="$wrap/build/headless/vk_bench_tutorial"
+fi
+program="$build/vktutor"
+
+echo
+echo "== Machine"
+echo "nproc $(nproc); $(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //'); $(uname -sr)"
+echo "dialog $(dialog --version 2>&1 | head -n 1)"
+
+echo
+echo "== Whole tutorial, headless"
+"$tool" --runs "$runs"
+
+echo
+echo "== Bytes per key, lesson 3 in a pty"
+screens="$build/bench-screens"
+mkdir -p "$screens"
+"$tool" --screens "$screens/lesson3.txt" --lesson 3
+"$python" bench/pty/bytes_per_key.py --program "$program" --screens "$screens/lesson3.txt" \
+  --repo "$root"
+echo
+echo "The other lessons, totals only:"
+for lesson in 1 2 4 5; do
+  "$tool" --screens "$screens/lesson$lesson.txt" --lesson "$lesson"
+  "$python" bench/pty/bytes_per_key.py --program "$program" \
+    --screens "$screens/lesson$lesson.txt" --repo "$root" --summary "lesson $lesson"
+done
+
+echo
+echo "== Start-up and memory, beside dialog"
+"$python" bench/pty/startup.py --program "$program" --repo "$root" --runs "$start_runs"
