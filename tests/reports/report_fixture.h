@@ -62,6 +62,7 @@ class ReportTest : public ::testing::Test {
         strip_window.text_attr = 1;
         strip_window.margin_left = 0;
         strip_window.margin_right = 0;
+        display_window = {}; // no display line until a case draws the keypad
         regs = {};
         settings = {1, 2, 0, 0.0, 0, 0, 0, 0};
         cash_flows = {};
