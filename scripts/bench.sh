@@ -29,31 +29,18 @@ python=python3
 
 # Release, without the tests (only the program and the measuring tools are built).
 cmake -S . -B "$build" -G Ninja -DVK_BENCH=ON -DVK_TESTS=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
-if ninja -C "$build" -t targets all | grep -q '^vk_bench_tutorial:'; then
-  cmake --build "$build" --target vktutor vk_bench_tutorial
-  tool=$(find "$build" -name vk_bench_tutorial -type f -perm -u+x | head -n 1)
-else
-  # The bench folder does not take the headless driver in yet: build it beside.
-  cmake --build "$build" --target vktutor
-  wrap="$build/headless-standalone"
-  mkdir -p "$wrap/src"
-  cat > "$wrap/src/CMakeLists.txt" <<CMAKE
-cmake_minimum_required(VERSION 3.20)
-project(vkbench_wrap LANGUAGES CXX)
-set(VK_TESTS OFF CACHE BOOL "" FORCE)
-add_subdirectory("$root" vktutor)
-add_subdirectory("$root/bench/headless" headless)
-CMAKE
-  cmake -S "$wrap/src" -B "$wrap/build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$wrap/build" --target vk_bench_tutorial
-  tool="$wrap/build/headless/vk_bench_tutorial"
-fi
+cmake --build "$build" --target vktutor vk_bench_tutorial bench_reports
+tool="$build/bench/headless/vk_bench_tutorial"
 program="$build/vktutor"
 
 echo
 echo "== Machine"
 echo "nproc $(nproc); $(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //'); $(uname -sr)"
 echo "dialog $(dialog --version 2>&1 | head -n 1)"
+
+echo
+echo "== The longest screen schedule beside bare formatting"
+"$build/bench/bench_reports"
 
 echo
 echo "== Whole tutorial, headless"
