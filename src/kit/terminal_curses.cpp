@@ -267,12 +267,15 @@ void tout_cell(int row, int col, unsigned char ch, unsigned char attr, int mono)
 // in the bottom-right corner.
 void tout_cursor(int row, int col, int visible) {
     if (visible) {
+        leaveok(stdscr, FALSE);
         curs_set(1);
         move(row, col);
     } else if (curs_set(0) == ERR) {
+        leaveok(stdscr, FALSE);
         move(LINES - 1, COLS - 1);
     } else {
-        move(row, col);
+        // A hidden cursor may stay wherever the update left it: no move is sent.
+        leaveok(stdscr, TRUE);
     }
 }
 
