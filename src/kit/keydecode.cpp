@@ -143,6 +143,8 @@ KeyCode alt_char(int c) {
     return -1;
 }
 
+KeyCode unicode_key(unsigned cp);
+
 // The code of a Ctrl-held character, as the terminal would have sent it.
 KeyCode ctrl_char(int c) {
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return c & 0x1F;
@@ -167,7 +169,7 @@ KeyCode ctrl_char(int c) {
     case '?':
         return 127;
     }
-    return c;
+    return c < 128 ? c : unicode_key(unsigned(c));
 }
 
 // The KeyCode of a typed Unicode character: ASCII as it is, the rest by its code
@@ -522,11 +524,11 @@ int decode(const unsigned char *b, int len, int at_end, KeyCode *key) {
         KeyCode other;
         int prefix;
         int m = added_match(b, len, &other, &prefix);
+        if (prefix && !at_end) return 0; // a longer string may still come
         if (m > 0) {
             *key = other;
             return m;
         }
-        if (prefix && !at_end && (n == 0 || fixed == -1)) return 0;
     }
     *key = fixed;
     return n;

@@ -346,6 +346,7 @@ void wn_paint_cell(int attr, Window *w) {
 int wn_paint_area(int attr, int area, Window *w) {
     if (area == 2) {
         int cols = wn_text_cols(w);
+        if (w->cur_row < 0 || w->cur_row >= wn_text_rows(w)) return 1; // no text row to paint
         for (int c = 0; c < cols; c++) paint_cell(text_top(w) + w->cur_row, text_left(w) + c, attr);
         return 1;
     }

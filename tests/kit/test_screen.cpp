@@ -303,6 +303,13 @@ TEST_F(Screen, PaintCellAndArea) {
     EXPECT_EQ(logical_at(s, 3, 11), 31);
     EXPECT_EQ(logical_at(s, 3, 12), 0);
     EXPECT_EQ(wn_paint_area(31, 7, &w), -1);
+
+    // A bordered window two rows high has no text row: its border keeps its colour.
+    wn_define(&w, 10, 5, 2, 20, border_single);
+    wn_open(&w);
+    EXPECT_EQ(wn_paint_area(7, 2, &w), 1);
+    s = hl_capture();
+    for (int c = 5; c < 25; c++) EXPECT_EQ(logical_at(s, 11, c), 1);
 }
 
 TEST_F(Screen, CursorHideRestoreAndGoto) {

@@ -32,6 +32,13 @@ std::string line(const TextBuffer &b, int k) {
     return b.lines[k] ? b.lines[k] : "";
 }
 
+// Give a buffer's lines and its table back.
+void release(TextBuffer *b) {
+    tb_clear(b);
+    wn_free(b->lines);
+    b->lines = nullptr;
+}
+
 } // namespace
 
 TEST(TextLoad, FileRules) {
@@ -62,7 +69,7 @@ TEST(TextLoad, FileRules) {
         if (c.ok && c.count) {
             EXPECT_EQ(line(b, c.index), c.expect) << c.what;
         }
-        tb_init(&b, "", 1, 1);
+        release(&b);
     }
 }
 
@@ -71,6 +78,7 @@ TEST(TextLoad, MissingFileFails) {
     tb_init(&b, "/nonexistent/vk_help.gen", 125, 80);
     EXPECT_EQ(tb_load(&b), 0);
     EXPECT_EQ(b.count, 0);
+    release(&b);
 }
 
 TEST(TextBuffer, SetLineCopiesAndCutsToWidth) {
@@ -88,6 +96,7 @@ TEST(TextBuffer, SetLineCopiesAndCutsToWidth) {
     EXPECT_EQ(b.count, 0);
     EXPECT_EQ(b.lines[2], nullptr);
     EXPECT_EQ(tb_init(&b, "big", 40000, 10), 0);
+    release(&b);
 }
 
 namespace {
@@ -110,6 +119,7 @@ struct View {
         w.text_buffer = &b;
         wn_open(&w);
     }
+    ~View() { release(&b); }
     std::string text_row(int r) { return screen_span(hl_capture(), 1 + r, 2, 22); }
     std::string first_word(int r) {
         std::string t = text_row(r);
