@@ -127,24 +127,6 @@ static bool known_split(const std::vector<uint8_t> &bytes) {
     return false;
 }
 
-// Known: when an added string begins with a whole key of the fixed forms (ESC x is
-// Alt-x) or with another added string, bytes that stop after that key give it,
-// without waiting for the rest of the longer string. The fixed forms are asked
-// before the strings are added, with the table empty.
-static bool known_prefix_key(const std::vector<std::string> &seqs) {
-    for (const std::string &full : seqs) {
-        std::string seq = full.c_str(); // the string as key_decode_add takes it
-        const unsigned char *b = reinterpret_cast<const unsigned char *>(seq.data());
-        for (size_t n = 2; n < seq.size(); n++) {
-            KeyCode key = 0;
-            if (key_decode(b, int(n), 1, &key) == int(n) && key != -1 && key != 0) return true;
-            for (const std::string &other : seqs)
-                if (std::string(other.c_str()) == seq.substr(0, n)) return true;
-        }
-    }
-    return false;
-}
-
 // Set the decoder up from the input and read the rest of it as a byte stream.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     static const std::vector<KeyCode> codes = all_codes();
@@ -158,7 +140,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         seqs.push_back(terminal_string(in.ConsumeRandomLengthString(key_seq_max - 2)));
         seq_codes.push_back(codes[in.ConsumeIntegralInRange(size_t(0), codes.size() - 1)]);
     }
-    bool prefix_key = known_prefix_key(seqs);
     for (size_t k = 0; k < seqs.size(); k++) {
         const std::string &seq = seqs[k];
         KeyCode code = seq_codes[k];
@@ -178,7 +159,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     std::vector<KeyCode> whole = read_stream(bytes, 0, false);
     trace("in pieces:\n");
     std::vector<KeyCode> pieces = read_stream(bytes, seed, pauses);
-    if (!pauses && !prefix_key && !known_split(bytes) && whole != pieces) {
+    if (!pauses && !known_split(bytes) && whole != pieces) {
         size_t k = 0;
         while (k < whole.size() && k < pieces.size() && whole[k] == pieces[k]) k++;
         fail("pieces read as other keys than the whole stream", long(k),

@@ -204,9 +204,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             int result = wn_paint_area(attr, area, &w);
             if (result != (area == 2 || area == 4 ? 1 : -1))
                 fail("paint area result", area, result);
-            // Known: on a text area without rows, area 2 paints the row under the top
-            // border; only the frame is checked there until the kit skips that case.
-            text_only = area != 4 && !(area == 2 && rows == 0);
+            text_only = area != 4;
             break;
         }
         case 9:
