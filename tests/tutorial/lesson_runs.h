@@ -42,6 +42,11 @@ inline Keys operator+(Keys keys, const Keys &more) {
     return keys;
 }
 
+// The sponsor and title screens passed, then the menu item chosen.
+inline Keys menu_item(int item) {
+    return opening + choose(item);
+}
+
 // The keys that answer each page of lesson 3, page 1 first; its schedule is left
 // with ESC after a harmless Home, so that no ESC is waiting while it is built.
 inline const std::vector<Keys> lesson3_answers = {{' '},
@@ -84,8 +89,7 @@ inline Keys every_page_snapped(const std::vector<Keys> &answers) {
 }
 
 // The calculator state and the calculator windows as a freshly loaded program
-// has them. The harness forks this process, so a test that ran a lesson here
-// before must not hand its state on to the program it runs next.
+// has them, for a lesson started in this process after another one ran here.
 inline void reset_program_state() {
     regs = {};
     calc_stack = {};
@@ -101,8 +105,8 @@ inline void reset_program_state() {
         w->is_open = 0;
 }
 
+// Run the whole program on a script (every run starts as a freshly loaded program).
 inline RunResult run(const Keys &keys) {
-    reset_program_state();
     RunOptions options;
     options.keys = keys;
     return run_program(options);
@@ -111,6 +115,19 @@ inline RunResult run(const Keys &keys) {
 // A text written in tutorial_window at row, col, read back with its length.
 inline std::string text_at(const HlScreen &s, int row, int col, size_t length) {
     return screen_span(s, row + 1, col + 2, col + 2 + int(length));
+}
+
+// A character of tutorial_window's text area.
+inline int tut_char(const HlScreen &s, int row, int col) {
+    return s.cells[row + 1][col + 2].ch;
+}
+
+// Two screens the same in every character and logical attribute.
+inline void expect_same_screen(const HlScreen &a, const HlScreen &b, const std::string &what) {
+    EXPECT_EQ(join_rows(screen_text(a)), join_rows(screen_text(b))) << what;
+    for (int r = 0; r < screen_rows; r++)
+        for (int c = 0; c < screen_cols; c++)
+            ASSERT_EQ(logical_at(a, r, c), logical_at(b, r, c)) << what << " at " << r << "," << c;
 }
 
 // The 20 columns of the display line.

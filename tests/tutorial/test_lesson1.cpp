@@ -14,25 +14,14 @@
 #include "frame/frame.h"
 #include "frame/state.h"
 #include "harness.h"
+#include "lesson_runs.h"
 #include "tutorial/driver.h"
 
 namespace {
 
+using namespace lesson_runs;
+
 using Screen = std::vector<std::string>;
-using Keys = std::vector<KeyCode>;
-
-// The keys that pass the sponsor and title screens and choose a menu item.
-Keys menu_item(int item) {
-    Keys keys = {'x', 'y'};
-    for (int k = 1; k < item; k++) keys.push_back(kc_down);
-    keys.push_back(kc_enter);
-    return keys;
-}
-
-// Append keys to a script.
-void add(Keys &script, const Keys &keys) {
-    script.insert(script.end(), keys.begin(), keys.end());
-}
 
 // The key that turns page p (1 to 32): ESC ends the help view of page 8.
 KeyCode turn_key(int page) {
@@ -55,26 +44,6 @@ Keys lesson1_keys(int last, bool snaps) {
 
 // Down to the exit item of the menu and choose it.
 const Keys exit_item = {kc_down, kc_down, kc_down, kc_down, kc_down, kc_enter};
-
-// Run the program on a script.
-RunResult run(const Keys &keys) {
-    RunOptions o;
-    o.keys = keys;
-    return run_program(o);
-}
-
-// A character of tutorial_window's text area.
-int tut_char(const HlScreen &s, int row, int col) {
-    return s.cells[row + 1][col + 2].ch;
-}
-
-// Two screens are the same in every character and logical attribute.
-void expect_same_screen(const HlScreen &a, const HlScreen &b, const std::string &what) {
-    EXPECT_EQ(join_rows(screen_text(a)), join_rows(screen_text(b))) << what;
-    for (int r = 0; r < screen_rows; r++)
-        for (int c = 0; c < screen_cols; c++)
-            ASSERT_EQ(logical_at(a, r, c), logical_at(b, r, c)) << what << " at " << r << "," << c;
-}
 
 const Screen keypad_page = {
     "┌The Vornek Tutorial──────────────────────────────────────────────────────────┐ ",

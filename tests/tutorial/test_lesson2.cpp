@@ -10,24 +10,13 @@
 #include <vector>
 
 #include "harness.h"
+#include "lesson_runs.h"
 
 namespace {
 
+using namespace lesson_runs;
+
 using Screen = std::vector<std::string>;
-using Keys = std::vector<KeyCode>;
-
-// The keys that pass the sponsor and title screens and choose a menu item.
-Keys menu_item(int item) {
-    Keys keys = {'x', 'y'};
-    for (int k = 1; k < item; k++) keys.push_back(kc_down);
-    keys.push_back(kc_enter);
-    return keys;
-}
-
-// Append keys to a script.
-void add(Keys &script, const Keys &keys) {
-    script.insert(script.end(), keys.begin(), keys.end());
-}
 
 // A snapshot of each of the pages 1 to 8 of the keypad tour, each then turned.
 Keys tour_keys() {
@@ -40,26 +29,9 @@ Keys tour_keys() {
 const Keys calculation_keys = {'c', '5', kc_enter, '6', '+', ' ', ' ', 'c',
                                '1', '2', kc_enter, '3', '/', ' ', ' '};
 
-// Run the program on a script.
-RunResult run(const Keys &keys) {
-    RunOptions o;
-    o.keys = keys;
-    return run_program(o);
-}
-
-// A character of tutorial_window's text area.
-int tut_char(const HlScreen &s, int row, int col) {
-    return s.cells[row + 1][col + 2].ch;
-}
-
 // The logical attribute of a cell of keypad_window's text area.
 int key_attr(const HlScreen &s, int row, int col) {
     return logical_at(s, 6 + row, 24 + col);
-}
-
-// The display line's 20 columns.
-std::string display_line(const HlScreen &s) {
-    return screen_span(s, 7, 29, 49);
 }
 
 // What show_x puts in the display line for a value.
@@ -67,14 +39,6 @@ std::string shown(double x) {
     char text[32];
     snprintf(text, sizeof text, " %16.2lf", x);
     return std::string(text) + std::string(20 - 17, ' ');
-}
-
-// Two screens are the same in every character and logical attribute.
-void expect_same_screen(const HlScreen &a, const HlScreen &b, const std::string &what) {
-    EXPECT_EQ(join_rows(screen_text(a)), join_rows(screen_text(b))) << what;
-    for (int r = 0; r < screen_rows; r++)
-        for (int c = 0; c < screen_cols; c++)
-            ASSERT_EQ(logical_at(a, r, c), logical_at(b, r, c)) << what << " at " << r << "," << c;
 }
 
 // The menu as it first comes up, for comparing with the screen after a lesson.
