@@ -3,8 +3,11 @@
 // run that prints nothing leaves no file; when it cannot be opened, or a write
 // fails, the bytes are dropped and the program goes on as the printer's callers
 // expect (printer writes are never checked).
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "kit/kit.h"
 
@@ -16,10 +19,16 @@ struct PrinterDevice {
 
 static PrinterDevice printer_device;
 
-// Open the file on the first write, once.
+// Open the file on the first write, once. The open does not wait: a named pipe
+// that nobody reads counts as a printer that cannot be opened.
 static FILE *printer_file(PrinterDevice *d) {
     if (!d->file && !d->failed) {
-        d->file = fopen(d->path, "wb");
+        int fd = open(d->path, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+            d->file = fdopen(fd, "wb");
+            if (!d->file) close(fd);
+        }
         if (!d->file) d->failed = 1;
     }
     return d->file;
@@ -44,8 +53,10 @@ static int printer_close(void *cookie) {
     return 0;
 }
 
-// Open the printer device for writing.
+// Open the printer device for writing. A printer whose reader has gone must not
+// end the program, so a broken pipe is an ordinary failed write.
 FILE *prn_device_open() {
+    signal(SIGPIPE, SIG_IGN);
     const char *path = getenv("VKTUTOR_PRINTER");
     if (!path || !*path) path = "PRN";
     printer_device = {};

@@ -48,7 +48,7 @@ set -g default-terminal $term
 set -g history-limit 100
 CONF
     tm new-session -d -s "$VK_PANE" -x "$cols" -y "$rows" \
-        "env PS1='vk\$ ' HOME='$VK_WORK' bash --norc --noprofile" || fail "tmux did not start"
+        "env PS1='vk\$ ' HOME='$VK_WORK' HISTFILE=/dev/null bash --norc --noprofile" || fail "tmux did not start"
     wait_for_prompt
 }
 
