@@ -62,5 +62,8 @@ FILE *prn_device_open() {
     printer_device = {};
     snprintf(printer_device.path, sizeof printer_device.path, "%s", path);
     cookie_io_functions_t io = {nullptr, printer_write, nullptr, printer_close};
-    return fopencookie(&printer_device, "w", io);
+    FILE *stream = fopencookie(&printer_device, "w", io);
+    // Line by line, as a printer takes it: nothing waits in memory for the end.
+    if (stream) setvbuf(stream, nullptr, _IOLBF, 0);
+    return stream;
 }

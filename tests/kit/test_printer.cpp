@@ -39,6 +39,7 @@ TEST(Printer, FileIsCreatedOnlyWhenSomethingIsPrinted) {
     EXPECT_NE(access(path.c_str(), F_OK), 0);
     FILE *p = prn_device_open();
     fprintf(p, "page # %d\n", 1);
+    EXPECT_EQ(read_file(path), "page # 1\n"); // a whole line reaches the printer at once
     fputc(27, p);
     fclose(p);
     EXPECT_EQ(read_file(path), "page # 1\n\x1b");
