@@ -247,6 +247,31 @@ inline void expect_abort_state() {
     EXPECT_EQ(display_window.is_open, 0);
 }
 
+// Wrong keys at a key prompt, after the right keys typed so far on that page.
+struct WrongKeys {
+    int page;
+    Keys before, wrong;
+};
+
+// Each wrong key, typed where the case says, sounds the bell and leaves the screen
+// as it was; the rest of the page's answer still works afterwards. to_lesson is
+// the keys that reach the lesson's first page, answers its pages' answers.
+inline void expect_wrong_keys_refused(const Keys &to_lesson, const std::vector<Keys> &answers,
+                                      const std::vector<WrongKeys> &cases) {
+    for (const WrongKeys &c : cases) {
+        Keys keys = to_lesson + through_pages(answers, c.page) + c.before + Keys{hl_snap};
+        for (KeyCode key : c.wrong) add(keys, {key, hl_snap});
+        Keys rest = answers[c.page - 1];
+        rest.erase(rest.begin(), rest.begin() + int(c.before.size()));
+        RunResult r = run(keys + rest + Keys{hl_snap});
+        ASSERT_EQ(r.snaps.size(), c.wrong.size() + 2) << "page " << c.page;
+        for (size_t k = 1; k <= c.wrong.size(); k++)
+            EXPECT_TRUE(same_screen(r.snaps[k], r.snaps[0])) << "page " << c.page << " key " << k;
+        EXPECT_EQ(r.beeps, int(c.wrong.size())) << "page " << c.page;
+        EXPECT_FALSE(same_screen(r.snaps.back(), r.snaps[0])) << "page " << c.page;
+    }
+}
+
 // Run a lesson routine in this process on a script; 1 when it returned by itself
 // with every key used, 0 when it asked for a key the script did not have.
 inline int lesson_returns(void (*lesson)(), const Keys &keys) {

@@ -279,13 +279,7 @@ const EditorStep editor_steps[] = {
       {6, "", finished}}},
 };
 
-// Wrong keys at a key prompt, after the right keys typed so far on that page.
-struct WrongKeys {
-    int page;
-    Keys before, wrong;
-};
-
-const WrongKeys wrong_keys[] = {
+const std::vector<WrongKeys> wrong_keys = {
     {5, {}, {'F', kc_esc, ' '}},
     {6, {}, {kc_f1, kc_shift_f2, kc_esc}},
     {7, {}, {'0', 's', kc_enter, kc_esc}},
@@ -373,18 +367,7 @@ TEST(Lesson5, ScheduleOnTheScreen) {
 // A wrong key at a key prompt, ESC included where ESC is not the awaited key,
 // sounds the bell and changes nothing; the right keys still work afterwards.
 TEST(Lesson5, WrongKeysBeepAndChangeNothing) {
-    for (const WrongKeys &c : wrong_keys) {
-        Keys keys = to_page(c.page) + c.before + Keys{hl_snap};
-        for (KeyCode key : c.wrong) add(keys, {key, hl_snap});
-        Keys rest = answers[c.page - 1];
-        rest.erase(rest.begin(), rest.begin() + int(c.before.size()));
-        RunResult r = run(keys + rest + Keys{hl_snap});
-        ASSERT_EQ(r.snaps.size(), c.wrong.size() + 2) << "page " << c.page;
-        for (size_t k = 1; k <= c.wrong.size(); k++)
-            EXPECT_TRUE(same_screen(r.snaps[k], r.snaps[0])) << "page " << c.page << " key " << k;
-        EXPECT_EQ(r.beeps, int(c.wrong.size())) << "page " << c.page;
-        EXPECT_FALSE(same_screen(r.snaps.back(), r.snaps[0])) << "page " << c.page;
-    }
+    expect_wrong_keys_refused(to_lesson, answers, wrong_keys);
 }
 
 // The keys that reach an any-key prompt: the start of a page, or on page 6 the
