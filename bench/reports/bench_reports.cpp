@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "face/face.h"
-#include "frame/state.h"
+#include "calc/state.h"
 #include "kit/headless.h"
 #include "reports/reports.h"
 

@@ -6,7 +6,7 @@
 
 #include "face/face.h"
 #include "face/face_parts.h"
-#include "frame/state.h"
+#include "calc/state.h"
 
 // One line of the financial display: its code, label and register.
 struct FinLine {

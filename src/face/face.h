@@ -12,6 +12,10 @@ extern Window periodic_cf_window, factor_window, memo_window, title_window;
 // Visibility flags of the optional windows: 1 while shown.
 extern int stack_shown, fin_shown, status_shown, periodic_cf_shown, factor_shown, strip_shown;
 
+// Put every window record and flag in its start-up condition: the keypad, strip,
+// report and help windows defined, nothing shown.
+void face_defaults();
+
 void open_display_line();
 void open_fin_display();
 void close_fin_display();

@@ -5,7 +5,7 @@
 
 #include "face/face.h"
 #include "face/face_parts.h"
-#include "frame/state.h"
+#include "calc/state.h"
 
 // Rows 3 to 9 of the picture; the text area shows the first 31 characters of each.
 const char *const keypad_rows[7] = {

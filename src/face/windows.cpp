@@ -11,6 +11,34 @@ Window periodic_cf_window, factor_window, memo_window, title_window;
 
 int stack_shown, fin_shown, status_shown, periodic_cf_shown, factor_shown, strip_shown;
 
+// Every window down and every flag clear, then the four windows that live for
+// the whole run defined as start-up defines them.
+void face_defaults() {
+    Window *all[] = {&keypad_window, &display_window,     &fin_window,    &stack_window,
+                     &status_window, &strip_window,       &report_window, &help_window,
+                     &error_window,  &periodic_cf_window, &factor_window, &memo_window,
+                     &title_window};
+    for (Window *w : all) *w = Window{};
+    stack_shown = fin_shown = status_shown = periodic_cf_shown = factor_shown = strip_shown = 0;
+
+    wn_define(&keypad_window, 5, 22, 12, 35, border_double);
+    keypad_window.save_under = 1;
+    wn_define(&strip_window, 23, 0, 2, 79, border_none);
+    strip_window.save_under = 1;
+    strip_window.text_attr = 1;
+    strip_window.margin_left = 0;
+    strip_window.margin_right = 0;
+    wn_define(&report_window, 0, 0, 22, 79, border_single);
+    report_window.save_under = 1;
+    report_window.border_attr = 1;
+    report_window.text_attr = 1;
+    wn_define(&help_window, 12, 0, 10, 79, border_single);
+    help_window.save_under = 1;
+    help_window.border_attr = 27;
+    help_window.text_attr = 20;
+    help_window.title = "Help Information";
+}
+
 // Take down a window that is still shown before it is opened again, so that the
 // second opening saves what is beneath it and not its own picture.
 static void close_before_reopen(Window *w) {

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
+#include "calc/state.h"
 #include "face/face.h"
-#include "frame/state.h"
 #include "help/help.h"
 #include "kit/kit.h"
 #include "tutorial/driver.h"
@@ -48,32 +48,11 @@ void startup(int count, char **arguments) {
     printer_stream = prn_device_open();
     wn_init();
 
-    wn_define(&keypad_window, 5, 22, 12, 35, border_double);
-    keypad_window.save_under = 1;
-    wn_define(&strip_window, 23, 0, 2, 79, border_none);
-    strip_window.save_under = 1;
-    strip_window.text_attr = 1;
-    strip_window.margin_left = 0;
-    strip_window.margin_right = 0;
-
+    face_defaults();
     wn_clear_screen();
     wn_cursor_hide();
-
-    wn_define(&report_window, 0, 0, 22, 79, border_single);
-    report_window.save_under = 1;
-    report_window.border_attr = 1;
-    report_window.text_attr = 1;
-
-    for (double &level : calc_stack.level) level = 0.0;
-    for (double &f : factors.fac) f = 1.0;
-    strcpy(disp_fmt, "%-16.2lf");
-
+    calc_defaults();
     tb_init(&help_text, "vk_help.gen", 125, 80);
-    wn_define(&help_window, 12, 0, 10, 79, border_single);
-    help_window.save_under = 1;
-    help_window.border_attr = 27;
-    help_window.text_attr = 20;
-    help_window.title = "Help Information";
 
     // The current directory first, then where the install put the help text.
     int loaded = tb_load(&help_text);
@@ -83,7 +62,6 @@ void startup(int count, char **arguments) {
     }
     if (!loaded) wn_fatal("error in reading file ", help_text.name);
 
-    strcpy(display_text, " 0.00");
 }
 
 // The first screen: a few lines about the tutorial, then any key.

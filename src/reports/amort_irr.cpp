@@ -1,12 +1,12 @@
 // The IRR yield amortization: row 0 sets the balance to the initial cash flow,
 // each later flow splits into the interest earned on the balance at rate i and
-// the capital it returns. The cash-flow table holds flows 0 to 11, so a cf_last
+// the capital it returns. The cash-flow table holds flows 0 to 480, so a cf_last
 // outside that range is refused before anything is written.
-#include "frame/state.h"
+#include "calc/state.h"
 #include "reports/schedule.h"
 
 // cf_last must index the cash-flow table.
-static const char *const irr_count_msg[2] = {"Cash flow table", "holds flows 0 to 11"};
+static const char *const irr_count_msg[2] = {"Cash flow table", "holds flows 0 to 480"};
 
 // Title texts of the modes; mode 3 works and prints as mode 0.
 static const char *const irr_mode_text[3] = {"Actuarial ", "Straight Line ", "Rule of 78's "};
@@ -84,7 +84,7 @@ static int irr_report(int report_dest, int mode, int max_st, int capacity, int *
 // Produce the IRR yield amortization of the cash flows on the printer (1) or the screen.
 void amort_irr(int report_dest) {
     int last = cash_flows.cf_last;
-    if (last < 0 || last > 11) {
+    if (last < 0 || last > table_last) {
         rpt_refuse(2, irr_count_msg);
         return;
     }

@@ -1,14 +1,14 @@
 // The partial/skipped payment amortization schedule: each period's payment comes
 // from the payment-factor table, as a multiple of pmt (factors -5 to 5) or as an
-// amount of its own. The table holds periods 0 to 11, so a schedule with n above
-// 11 is refused before anything is written rather than read past its end.
+// amount of its own. The table holds periods 0 to 480, so a schedule with n above
+// 480 is refused before anything is written rather than read past its end.
 #include <cmath>
 
-#include "frame/state.h"
+#include "calc/state.h"
 #include "reports/schedule.h"
 
-// The factor table ends at period 11.
-static const char *const partial_n_msg[2] = {"Partial/skip needs", "n of 11 or less"};
+// The factor table ends at period 480.
+static const char *const partial_n_msg[2] = {"Partial/skip needs", "n of 480 or less"};
 
 // The payment a factor stands for: a multiple of pmt, or beyond 5 an amount.
 static double partial_payment(double f) {
@@ -117,7 +117,7 @@ static int partial_report(int report_dest, int mode, int max_st, int capacity, i
 // Produce the partial/skipped payment schedule on the printer (1) or the screen.
 void amort_partial(int report_dest) {
     double n = regs.n;
-    if (n > 11) {
+    if (n > table_last) {
         rpt_refuse(2, partial_n_msg);
         return;
     }

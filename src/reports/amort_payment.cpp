@@ -6,7 +6,7 @@
 // rounded to cents once, when computed; the rest are sums of rounded amounts.
 #include <cmath>
 
-#include "frame/state.h"
+#include "calc/state.h"
 #include "reports/schedule.h"
 
 double n_int, n_odd;

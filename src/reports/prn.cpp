@@ -5,7 +5,7 @@
 // checked; without a printer stream they are dropped.
 #include <cstdarg>
 
-#include "frame/state.h"
+#include "calc/state.h"
 #include "reports/schedule.h"
 
 // Write formatted text to the printer.

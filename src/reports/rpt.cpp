@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "face/face.h"
-#include "frame/state.h"
+#include "calc/state.h"
 #include "reports/schedule.h"
 
 char report_line[255];

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "frame/state.h"
+#include "calc/state.h"
 #include "tutorial/lessons.h"
 
 Window tutorial_window, menu_window;

@@ -4,7 +4,7 @@
 #include "tutorial/engine.h"
 
 #include "face/face.h"
-#include "frame/state.h"
+#include "calc/state.h"
 #include "tutorial/driver.h"
 
 // Wait for one key and hand it back; the caller decides what ESC means.
@@ -35,6 +35,7 @@ void lesson_abort_reset() {
     if (keypad_window.is_open) wn_close(&keypad_window);
     clear_fin_registers();
     for (double &level : calc_stack.level) level = 0.0;
+    // Entries 0 to 10 only: cf[11] and fac[11], like cf_last, keep what they hold.
     for (int k = 0; k <= 10; k++) {
         cash_flows.cf[k] = 0.0;
         factors.fac[k] = 1.0;
@@ -46,25 +47,6 @@ void lesson_abort_reset() {
 void lesson_set_x(double value) {
     calc_stack.level[0] = value;
     show_x();
-}
-
-// Push the stack up one level as Enter does; X stays, the top level is lost.
-void stack_lift() {
-    for (int k = 8; k >= 0; k--) calc_stack.level[k + 1] = calc_stack.level[k];
-}
-
-// Pull the stack down one level under X after a two-operand result.
-void stack_drop() {
-    for (int k = 1; k <= 8; k++) calc_stack.level[k] = calc_stack.level[k + 1];
-}
-
-// Clear the five time-value registers; the three rates stay.
-void clear_fin_registers() {
-    regs.n = 0.0;
-    regs.i = 0.0;
-    regs.pv = 0.0;
-    regs.pmt = 0.0;
-    regs.fv = 0.0;
 }
 
 // Write lines, each at the same column, on consecutive rows from row.

@@ -2,6 +2,7 @@
 // simulated calculator keys shared by all five lessons.
 #pragma once
 
+#include "calc/state.h"
 #include "kit/kit.h"
 
 #include <initializer_list>
@@ -11,9 +12,6 @@ int lesson_continue();
 void lesson_expect(KeyCode key);
 void lesson_abort_reset();
 void lesson_set_x(double value);
-void stack_lift();
-void stack_drop();
-void clear_fin_registers();
 
 // Write lines, each at the same column, on consecutive rows from row.
 void lesson_lines(int row, int col, std::initializer_list<const char *> lines);

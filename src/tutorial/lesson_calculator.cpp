@@ -7,7 +7,7 @@
 #include <initializer_list>
 
 #include "face/face.h"
-#include "frame/state.h"
+#include "calc/state.h"
 #include "tutorial/driver.h"
 #include "tutorial/engine.h"
 #include "tutorial/lessons.h"

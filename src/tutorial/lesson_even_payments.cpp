@@ -3,7 +3,7 @@
 // the payment with F4 and reads the payment amortization schedule on the screen.
 // The payment is a value of the script; the lesson computes nothing itself.
 #include "face/face.h"
-#include "frame/state.h"
+#include "calc/state.h"
 #include "reports/reports.h"
 #include "tutorial/driver.h"
 #include "tutorial/engine.h"

@@ -8,7 +8,7 @@
 #include <cstdio>
 
 #include "face/face.h"
-#include "frame/state.h"
+#include "calc/state.h"
 #include "reports/reports.h"
 #include "tutorial/driver.h"
 #include "tutorial/engine.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "face/face.h"
-#include "frame/state.h"
+#include "calc/state.h"
 #include "harness.h"
 #include "help/help.h"
 

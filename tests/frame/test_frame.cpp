@@ -7,7 +7,7 @@
 
 #include "face/face.h"
 #include "frame/frame.h"
-#include "frame/state.h"
+#include "calc/state.h"
 #include "harness.h"
 #include "help/help.h"
 

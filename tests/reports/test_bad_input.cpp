@@ -15,11 +15,11 @@ struct RefusalCase {
 };
 
 const RefusalCase refusal_cases[] = {
-    {"cf_last 12", amort_irr, 0, 12, 0, "Cash flow table", "holds flows 0 to 11"},
-    {"cf_last -1", amort_irr, 0, -1, 0, "Cash flow table", "holds flows 0 to 11"},
-    {"partial n 12", amort_partial, 12, 0, 0, "Partial/skip needs", "n of 11 or less"},
-    {"partial n 11.5", amort_partial, 11.5, 0, 0, "Partial/skip needs", "n of 11 or less"},
-    {"partial n infinite", amort_partial, INFINITY, 0, 0, "Partial/skip needs", "n of 11 or less"},
+    {"cf_last 481", amort_irr, 0, 481, 0, "Cash flow table", "holds flows 0 to 480"},
+    {"cf_last -1", amort_irr, 0, -1, 0, "Cash flow table", "holds flows 0 to 480"},
+    {"partial n 481", amort_partial, 481, 0, 0, "Partial/skip needs", "n of 480 or less"},
+    {"partial n 480.5", amort_partial, 480.5, 0, 0, "Partial/skip needs", "n of 480 or less"},
+    {"partial n infinite", amort_partial, INFINITY, 0, 0, "Partial/skip needs", "n of 480 or less"},
     {"partial n NaN", amort_partial, NAN, 0, 0, "Number of periods", "out of range"},
     {"payment n 32748", amort_payment, 32748, 0, 0, "Schedule too long:", "over 32767 lines"},
     {"payment n 1e300", amort_payment, 1e300, 0, 0, "Schedule too long:", "over 32767 lines"},

@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "frame/frame.h"
-#include "frame/state.h"
+#include "calc/state.h"
 #include "wire.h"
 
 int main() {

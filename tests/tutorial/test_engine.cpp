@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "face/face.h"
-#include "frame/state.h"
+#include "calc/state.h"
 #include "harness.h"
 #include "tutorial/driver.h"
 #include "tutorial/engine.h"

@@ -12,7 +12,7 @@
 
 #include "face/face.h"
 #include "frame/frame.h"
-#include "frame/state.h"
+#include "calc/state.h"
 #include "harness.h"
 #include "lesson_runs.h"
 #include "tutorial/driver.h"

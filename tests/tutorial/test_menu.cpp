@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/state.h"
+#include "calc/state.h"
 #include "harness.h"
 #include "tutorial/driver.h"
 

@@ -2,10 +2,16 @@
 // of the status display, the cash-flow and payment-factor tables, the report
 // headings, and the program-wide values set at start-up. Each record exists once
 // and lives for the whole run; every subsystem reads and writes the fields
-// directly. All reals are doubles, all integers 16-bit.
+// directly. All reals are doubles, all integers 16-bit. This module sits just
+// above the kit: everything but the kit may include it, it includes nothing of
+// the program's own but the kit.
 #pragma once
 
 #include <cstdio>
+
+// Entries of the cash-flow and payment-factor tables: periods 0 to 480.
+constexpr int table_entries = 481;
+constexpr int table_last = table_entries - 1;
 
 struct FinancialRegisters {
     double n;   // number of periods; a fraction is an odd first period
@@ -24,7 +30,7 @@ struct CalcStack {
 
 struct CalcSettings {
     short calc_mode;  // non-zero RPN, 0 ten-key
-    short disp_dec;   // decimal places shown in the status display only
+    short disp_dec;   // decimal places shown
     short tape;       // printing tape on (non-zero) or off
     double adv_pmts;  // payments made in advance at period 0
     short pmt_mode;   // 0 EVEN, 1 PART/SKIP, 2 PS W/CF'S
@@ -34,12 +40,12 @@ struct CalcSettings {
 };
 
 struct CashFlowTable {
-    double cf[12]; // cf[0] initial flow, cf[k] the flow of period k
-    short cf_last; // index of the last flow in use, 0 to 11
+    double cf[table_entries]; // cf[0] initial flow, cf[k] the flow of period k
+    short cf_last;            // index of the last flow in use, 0 to table_last
 };
 
 struct FactorTable {
-    double fac[12]; // payment factor of period k: -5..5 a multiplier, beyond an amount
+    double fac[table_entries]; // factor of period k: -5..5 a multiplier, beyond an amount
 };
 
 struct PrintInfo {
@@ -53,7 +59,19 @@ extern CashFlowTable cash_flows;
 extern FactorTable factors;
 extern PrintInfo print_info;
 
-extern int trace_level;      // command-line digit; at 2 or more reports write trace lines
-extern FILE *printer_stream; // the printer device "PRN"
-extern char disp_fmt[16];    // "%-16.2lf", set at start-up
+extern int trace_level;       // command-line digit; at 2 or more reports write trace lines
+extern FILE *printer_stream;  // the printer device "PRN"
+extern char disp_fmt[16];     // "%-16.2lf", set at start-up
 extern char display_text[16]; // " 0.00", set at start-up
+
+// Put every record above in its start-up condition (registers, stack, tables,
+// settings, headings, the display formats); trace_level and printer_stream, which
+// come from the command line and the device, are left alone.
+void calc_defaults();
+
+// Push the stack up one level as Enter does; X stays, the top level is lost.
+void stack_lift();
+// Drop the stack one level after a two-operand operation; X and level 9 stay.
+void stack_drop();
+// Clear n, i, pv, pmt and fv; rr, sfr and lbr stay.
+void clear_fin_registers();
