@@ -1,0 +1,89 @@
+// The solver's slowest answers: the rate of a 360-period loan, with level
+// payments (closed form) and as a partial/skipped schedule (period by period),
+// and the rate of return of a full table of 480 flows with one sign change and
+// with several. Each should take well under a millisecond.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+#include "calc/state.h"
+#include "vornek/solver.h"
+
+namespace {
+
+constexpr double loan_n = 360;
+constexpr double loan_i = 0.5;
+constexpr double loan_pv = -200000;
+
+// A 30-year monthly loan whose payment fits loan_i exactly.
+void bench_loan(short mode) {
+    calc_defaults();
+    settings.pmt_mode = mode;
+    double r = loan_i / 100;
+    regs.n = loan_n;
+    regs.pv = loan_pv;
+    regs.pmt = -loan_pv * r / (1 - std::pow(1 + r, -loan_n));
+    regs.fv = 0;
+}
+
+// i from n, pv, pmt and fv of the level-payment loan.
+void BM_RateOfEvenLoan(benchmark::State &state) {
+    bench_loan(0);
+    for (auto _ : state) {
+        double i = 0;
+        const char *why[2];
+        benchmark::DoNotOptimize(solve_register(solve_i, &i, why));
+        benchmark::DoNotOptimize(i);
+    }
+}
+BENCHMARK(BM_RateOfEvenLoan)->Unit(benchmark::kMicrosecond);
+
+// i of the same loan as a partial/skipped schedule, every factor 1.
+void BM_RateOfFactorLoan(benchmark::State &state) {
+    bench_loan(1);
+    factors.fac[0] = 0;
+    for (auto _ : state) {
+        double i = 0;
+        const char *why[2];
+        benchmark::DoNotOptimize(solve_register(solve_i, &i, why));
+        benchmark::DoNotOptimize(i);
+    }
+}
+BENCHMARK(BM_RateOfFactorLoan)->Unit(benchmark::kMicrosecond);
+
+// The rate of return of 480 flows: an investment and level returns.
+void BM_IrrOf480Flows(benchmark::State &state) {
+    calc_defaults();
+    cash_flows.cf[0] = -250000;
+    for (int k = 1; k <= table_last; k++) cash_flows.cf[k] = 1000;
+    cash_flows.cf_last = table_last;
+    for (auto _ : state) {
+        double rate = 0;
+        int more = 0;
+        const char *why[2];
+        benchmark::DoNotOptimize(solve_irr(&rate, &more, why));
+        benchmark::DoNotOptimize(rate);
+    }
+}
+BENCHMARK(BM_IrrOf480Flows)->Unit(benchmark::kMicrosecond);
+
+// The rate of return of 480 flows that change sign twice (two yields).
+void BM_IrrOf480FlowsTwoYields(benchmark::State &state) {
+    calc_defaults();
+    cash_flows.cf[0] = -250000;
+    for (int k = 1; k < table_last; k++) cash_flows.cf[k] = 1200;
+    cash_flows.cf[table_last] = -150000;
+    cash_flows.cf_last = table_last;
+    for (auto _ : state) {
+        double rate = 0;
+        int more = 0;
+        const char *why[2];
+        benchmark::DoNotOptimize(solve_irr(&rate, &more, why));
+        benchmark::DoNotOptimize(rate);
+    }
+}
+BENCHMARK(BM_IrrOf480FlowsTwoYields)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
