@@ -26,9 +26,8 @@ void bench_loan(short mode) {
     regs.fv = 0;
 }
 
-// i from n, pv, pmt and fv of the level-payment loan.
-void BM_RateOfEvenLoan(benchmark::State &state) {
-    bench_loan(0);
+// Compute i from the other four registers, again and again.
+void bench_rate(benchmark::State &state) {
     for (auto _ : state) {
         double i = 0;
         const char *why[2];
@@ -36,27 +35,18 @@ void BM_RateOfEvenLoan(benchmark::State &state) {
         benchmark::DoNotOptimize(i);
     }
 }
-BENCHMARK(BM_RateOfEvenLoan)->Unit(benchmark::kMicrosecond);
 
-// i of the same loan as a partial/skipped schedule, every factor 1.
-void BM_RateOfFactorLoan(benchmark::State &state) {
-    bench_loan(1);
-    factors.fac[0] = 0;
-    for (auto _ : state) {
-        double i = 0;
-        const char *why[2];
-        benchmark::DoNotOptimize(solve_register(solve_i, &i, why));
-        benchmark::DoNotOptimize(i);
-    }
-}
-BENCHMARK(BM_RateOfFactorLoan)->Unit(benchmark::kMicrosecond);
-
-// The rate of return of 480 flows: an investment and level returns.
-void BM_IrrOf480Flows(benchmark::State &state) {
+// Fill the whole cash-flow table: an investment, level returns, a last flow.
+void bench_flows(double first, double level, double last) {
     calc_defaults();
-    cash_flows.cf[0] = -250000;
-    for (int k = 1; k <= table_last; k++) cash_flows.cf[k] = 1000;
+    cash_flows.cf[0] = first;
+    for (int k = 1; k < table_last; k++) cash_flows.cf[k] = level;
+    cash_flows.cf[table_last] = last;
     cash_flows.cf_last = table_last;
+}
+
+// Compute the rate of return of the table, again and again.
+void bench_irr(benchmark::State &state) {
     for (auto _ : state) {
         double rate = 0;
         int more = 0;
@@ -64,23 +54,34 @@ void BM_IrrOf480Flows(benchmark::State &state) {
         benchmark::DoNotOptimize(solve_irr(&rate, &more, why));
         benchmark::DoNotOptimize(rate);
     }
+}
+
+// i from n, pv, pmt and fv of the level-payment loan.
+void BM_RateOfEvenLoan(benchmark::State &state) {
+    bench_loan(0);
+    bench_rate(state);
+}
+BENCHMARK(BM_RateOfEvenLoan)->Unit(benchmark::kMicrosecond);
+
+// i of the same loan as a partial/skipped schedule, every factor 1 but none at time 0.
+void BM_RateOfFactorLoan(benchmark::State &state) {
+    bench_loan(1);
+    factors.fac[0] = 0;
+    bench_rate(state);
+}
+BENCHMARK(BM_RateOfFactorLoan)->Unit(benchmark::kMicrosecond);
+
+// The rate of return of 480 flows: an investment and level returns (one yield).
+void BM_IrrOf480Flows(benchmark::State &state) {
+    bench_flows(-250000, 1000, 1000);
+    bench_irr(state);
 }
 BENCHMARK(BM_IrrOf480Flows)->Unit(benchmark::kMicrosecond);
 
 // The rate of return of 480 flows that change sign twice (two yields).
 void BM_IrrOf480FlowsTwoYields(benchmark::State &state) {
-    calc_defaults();
-    cash_flows.cf[0] = -250000;
-    for (int k = 1; k < table_last; k++) cash_flows.cf[k] = 1200;
-    cash_flows.cf[table_last] = -150000;
-    cash_flows.cf_last = table_last;
-    for (auto _ : state) {
-        double rate = 0;
-        int more = 0;
-        const char *why[2];
-        benchmark::DoNotOptimize(solve_irr(&rate, &more, why));
-        benchmark::DoNotOptimize(rate);
-    }
+    bench_flows(-250000, 1200, -150000);
+    bench_irr(state);
 }
 BENCHMARK(BM_IrrOf480FlowsTwoYields)->Unit(benchmark::kMicrosecond);
 

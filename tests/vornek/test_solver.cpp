@@ -180,6 +180,14 @@ void fill_tables(TableFill fill) {
     }
 }
 
+// Start from the start-up state with this payment mode, advance payments and tables.
+void start_from(short mode, double adv, TableFill fill) {
+    calc_defaults();
+    settings.pmt_mode = mode;
+    settings.adv_pmts = adv;
+    fill_tables(fill);
+}
+
 class SolverTest : public ::testing::Test {
   protected:
     void SetUp() override { calc_defaults(); }
@@ -323,10 +331,7 @@ const LoanCase loan_cases[] = {
 // the value the loan was built from.
 TEST_F(SolverTest, RegistersComputedBack) {
     for (const LoanCase &c : loan_cases) {
-        calc_defaults();
-        settings.pmt_mode = c.mode;
-        settings.adv_pmts = c.adv;
-        fill_tables(c.fill);
+        start_from(c.mode, c.adv, c.fill);
         double pmt = ref_payment(c.n, c.i, c.pv, c.fv);
         regs = {c.n, c.i, c.pv, pmt, c.fv, 0, 0, 0};
         FinancialRegisters before = regs;
@@ -364,10 +369,7 @@ TEST_F(SolverTest, ComputedPaymentsPayOffRoundedSchedules) {
     for (const LoanCase &c : loan_cases) {
         if (c.n > 1000 || std::fabs(c.pv) > 1e9 || std::max(std::fabs(c.pv), std::fabs(c.fv)) < 1)
             continue;
-        calc_defaults();
-        settings.pmt_mode = c.mode;
-        settings.adv_pmts = c.adv;
-        fill_tables(c.fill);
+        start_from(c.mode, c.adv, c.fill);
         regs = {c.n, c.i, c.pv, 0, c.fv, 0, 0, 0};
         const char *why[2] = {};
         ASSERT_EQ(solve_register(solve_pmt, &regs.pmt, why), 1) << c.name;
@@ -477,10 +479,7 @@ const Refusal refusals[] = {
 // A register that cannot be computed says why in two short lines and changes nothing.
 TEST_F(SolverTest, RefusalsExplainAndChangeNothing) {
     for (const Refusal &c : refusals) {
-        calc_defaults();
-        settings.pmt_mode = c.mode;
-        settings.adv_pmts = c.adv;
-        fill_tables(c.fill);
+        start_from(c.mode, c.adv, c.fill);
         regs = {c.n, c.i, c.pv, c.pmt, c.fv, 0, 0, 0};
         FinancialRegisters before = regs;
         const char *why[2] = {nullptr, nullptr};
