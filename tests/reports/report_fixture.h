@@ -16,7 +16,7 @@
 #include "calc/state.h"
 #include "harness.h"
 #include "kit/headless.h"
-#include "reports/reports.h"
+#include "reports/schedule.h"
 
 // Split text into lines at line feeds (a final line feed ends the last line).
 inline std::vector<std::string> split_lines(const std::string &text) {
