@@ -47,7 +47,7 @@ void BM_ScreenSchedule(benchmark::State &state) {
     bench_setup();
     for (auto _ : state) {
         hl_reset({hl_snap, kc_esc});
-        amort_payment(0);
+        amort_payment(dest_screen);
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * report_lines);
 }

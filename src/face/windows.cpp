@@ -25,17 +25,17 @@ void face_defaults() {
     keypad_window.save_under = 1;
     wn_define(&strip_window, 23, 0, 2, 79, border_none);
     strip_window.save_under = 1;
-    strip_window.text_attr = 1;
+    strip_window.text_attr = attr_plain;
     strip_window.margin_left = 0;
     strip_window.margin_right = 0;
     wn_define(&report_window, 0, 0, 22, 79, border_single);
     report_window.save_under = 1;
-    report_window.border_attr = 1;
-    report_window.text_attr = 1;
+    report_window.border_attr = attr_plain;
+    report_window.text_attr = attr_plain;
     wn_define(&help_window, 12, 0, 10, 79, border_single);
     help_window.save_under = 1;
-    help_window.border_attr = 27;
-    help_window.text_attr = 20;
+    help_window.border_attr = attr_help_border;
+    help_window.text_attr = attr_help_text;
     help_window.title = "Help Information";
 }
 
@@ -48,7 +48,7 @@ static void close_before_reopen(Window *w) {
 // Show the display line inside the keypad picture; it is blanked, not restored, on close.
 void open_display_line() {
     wn_define(&display_window, 6, 27, 3, 24, border_double);
-    display_window.text_attr = 6;
+    display_window.text_attr = attr_display_line;
     wn_open(&display_window);
 }
 
@@ -58,8 +58,8 @@ void open_fin_display() {
     fin_shown = 1;
     wn_define(&fin_window, 0, 0, 10, 26, border_single);
     fin_window.save_under = 1;
-    fin_window.border_attr = 29;
-    fin_window.text_attr = 29;
+    fin_window.border_attr = attr_fin_status;
+    fin_window.text_attr = attr_fin_status;
     fin_window.title = "Financial Display";
     wn_open(&fin_window);
     draw_fin_display(0);
@@ -78,8 +78,8 @@ void open_stack_display() {
     stack_shown = 1;
     wn_define(&stack_window, 0, 27, 6, 24, border_double);
     stack_window.save_under = 1;
-    stack_window.border_attr = 28;
-    stack_window.text_attr = 28;
+    stack_window.border_attr = key_hilite;
+    stack_window.text_attr = key_hilite;
     wn_open(&stack_window);
 }
 
@@ -95,8 +95,8 @@ void open_status_display() {
     close_before_reopen(&status_window);
     wn_define(&status_window, 0, 52, 10, 26, border_single);
     status_window.save_under = 1;
-    status_window.border_attr = 29;
-    status_window.text_attr = 29;
+    status_window.border_attr = attr_fin_status;
+    status_window.text_attr = attr_fin_status;
     status_window.title = "Status Display";
     wn_open(&status_window);
     status_shown = 1;
@@ -128,8 +128,8 @@ void open_periodic_cf_window() {
     close_before_reopen(&periodic_cf_window);
     wn_define(&periodic_cf_window, 9, 56, 14, 22, border_double);
     periodic_cf_window.save_under = 1;
-    periodic_cf_window.border_attr = 17;
-    periodic_cf_window.text_attr = 17;
+    periodic_cf_window.border_attr = attr_editor;
+    periodic_cf_window.text_attr = attr_editor;
     periodic_cf_window.title = "Edit Periodic CFS";
     wn_open(&periodic_cf_window);
     strip_edit_cf();
@@ -148,8 +148,8 @@ void open_factor_window() {
     close_before_reopen(&factor_window);
     wn_define(&factor_window, 9, 1, 14, 22, border_double);
     factor_window.save_under = 1;
-    factor_window.border_attr = 17;
-    factor_window.text_attr = 17;
+    factor_window.border_attr = attr_editor;
+    factor_window.text_attr = attr_editor;
     factor_window.title = "Edit Pmt Factors";
     wn_open(&factor_window);
     strip_edit_fac();

@@ -68,14 +68,14 @@ void startup(int count, char **arguments) {
 void sponsor_screen() {
     wn_define(&tutorial_window, 2, 3, 20, 75, border_double);
     tutorial_window.save_under = 1;
-    tutorial_window.border_attr = 31;
-    tutorial_window.text_attr = 31;
+    tutorial_window.border_attr = attr_error_border;
+    tutorial_window.text_attr = attr_error_border;
     wn_open(&tutorial_window);
     for (int k = 0; k < 15; k++) {
-        tutorial_window.text_attr = k < 2 ? 31 : k < 12 ? 2 : 28;
+        tutorial_window.text_attr = k < 2 ? attr_error_border : k < 12 ? attr_sponsor_text : key_hilite;
         wn_puts_at(1 + k, 0, sponsor_lines[k], &tutorial_window);
     }
-    tutorial_window.text_attr = 28;
+    tutorial_window.text_attr = key_hilite;
     wn_puts_at(16, 0, "                   .... Press any key to continue....", &tutorial_window);
     key_get();
     wn_close(&tutorial_window);
@@ -85,8 +85,8 @@ void sponsor_screen() {
 void title_screen() {
     wn_define(&title_window, 2, 12, 18, 55, border_double);
     title_window.save_under = 1;
-    title_window.border_attr = 31;
-    title_window.text_attr = 29;
+    title_window.border_attr = attr_error_border;
+    title_window.text_attr = attr_fin_status;
     wn_open(&title_window);
     wn_locate(0, 0, &title_window);
     wn_printf(&title_window, "            THE VORNEK(TM)");
@@ -102,10 +102,10 @@ void title_screen() {
     wn_printf(&title_window, "     Five lessons, about ten minutes each.");
     wn_locate(10, 0, &title_window);
     wn_printf(&title_window, "           PRESS ANY KEY TO CONTINUE...");
-    title_window.text_attr = 32;
+    title_window.text_attr = attr_error_text;
     wn_locate(12, 0, &title_window);
     wn_printf(&title_window, "        Lessons wait for the keys they name.");
-    title_window.text_attr = 28;
+    title_window.text_attr = key_hilite;
     wn_locate(13, 0, &title_window);
     wn_printf(&title_window, "  The figures in the examples are real: every");
     wn_locate(14, 0, &title_window);

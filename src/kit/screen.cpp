@@ -22,11 +22,11 @@ static HwCursor saved_cursor = {0, 0, 1}; // where the first wn_cursor_hide foun
 static int cursor_saved = 0;                // 1 from a hide until the next restore
 
 // The two palette columns: DOS attribute bytes of the logical attributes 0 to 34.
-static const uint8_t palette_mono[35] = {
+static const uint8_t palette_mono[attr_count] = {
     0x07, 0x07, 0x70, 0x0F, 0x8F, 0x0F, 0x07, 0x0F, 0x0F, 0x70, 0x70, 0x00,
     0x70, 0x70, 0x07, 0x07, 0x70, 0x07, 0x07, 0x07, 0x70, 0x70, 0x07, 0x07,
     0x07, 0x0F, 0x0F, 0x07, 0x70, 0x07, 0x0F, 0x70, 0x8F, 0x8F, 0x07};
-static const uint8_t palette_colour[35] = {
+static const uint8_t palette_colour[attr_count] = {
     0x07, 0x17, 0x71, 0x1F, 0x84, 0x71, 0x04, 0x1F, 0x62, 0x20, 0x71, 0x11,
     0x10, 0x71, 0x12, 0x13, 0x14, 0x1E, 0x16, 0x17, 0x20, 0x73, 0x79, 0x60,
     0x01, 0x6F, 0x28, 0x27, 0x70, 0x72, 0x6E, 0x74, 0xF4, 0xCE, 0x47};
@@ -35,7 +35,7 @@ static const uint8_t palette_colour[35] = {
 
 // Physical attribute byte of a logical attribute in the chosen palette column.
 int wn_attr(int logical) {
-    if (logical < 0 || logical > 34) return 0x07;
+    if (logical < 0 || logical >= attr_count) return 0x07;
     return screen_mono ? palette_mono[logical] : palette_colour[logical];
 }
 
@@ -141,7 +141,7 @@ void wn_init() {
     screen_mono = (no_colour && *no_colour) || !bk_has_colour();
     cursor_saved = 0;
     for (auto &row : screen)
-        for (auto &c : row) c = {' ', uint8_t(wn_attr(0)), 0};
+        for (auto &c : row) c = {' ', uint8_t(wn_attr(attr_screen)), attr_screen};
 }
 
 // Fill a window record with its frame and the defaults; nothing is shown.
@@ -153,8 +153,8 @@ void wn_define(Window *w, int row, int col, int height, int width, int border) {
     w->border = border;
     w->cur_row = 0;
     w->cur_col = 0;
-    w->text_attr = 1;
-    w->border_attr = 1;
+    w->text_attr = attr_plain;
+    w->border_attr = attr_plain;
     w->title = nullptr;
     w->save_under = 0;
     w->keep_tail = 0;
@@ -185,7 +185,7 @@ void wn_close(Window *w) {
             memcpy(&screen[w->row + r][w->col], &w->saved[r * w->width], w->width * sizeof(Cell));
     } else {
         for (int r = w->row; r < w->row + w->height; r++)
-            for (int c = w->col; c < w->col + w->width; c++) put_cell(r, c, ' ', 0);
+            for (int c = w->col; c < w->col + w->width; c++) put_cell(r, c, ' ', attr_screen);
     }
     w->is_open = 0;
 }
@@ -200,7 +200,7 @@ void wn_clear(Window *w) {
 // Blank the whole screen.
 void wn_clear_screen() {
     for (int r = 0; r < screen_rows; r++)
-        for (int c = 0; c < screen_cols; c++) put_cell(r, c, ' ', 0);
+        for (int c = 0; c < screen_cols; c++) put_cell(r, c, ' ', attr_screen);
     screen_window.cur_row = 0;
     screen_window.cur_col = 0;
 }
@@ -342,15 +342,15 @@ void wn_paint_cell(int attr, Window *w) {
     }
 }
 
-// Recolour an area: 2 the cursor's row of the text area, 4 the whole frame.
+// Recolour an area: the cursor's row of the text area, or the whole frame.
 int wn_paint_area(int attr, int area, Window *w) {
-    if (area == 2) {
+    if (area == area_row) {
         int cols = wn_text_cols(w);
         if (w->cur_row < 0 || w->cur_row >= wn_text_rows(w)) return 1; // no text row to paint
         for (int c = 0; c < cols; c++) paint_cell(text_top(w) + w->cur_row, text_left(w) + c, attr);
         return 1;
     }
-    if (area == 4) {
+    if (area == area_window) {
         for (int r = w->row; r < w->row + w->height; r++)
             for (int c = w->col; c < w->col + w->width; c++) paint_cell(r, c, attr);
         return 1;
@@ -404,9 +404,9 @@ void wn_free(void *block) { free(block); }
 void wn_fatal(const char *text1, const char *text2) {
     char message[161];
     snprintf(message, sizeof message, "%s%s", text1, text2);
-    for (int c = 0; c < screen_cols; c++) put_cell(screen_rows - 1, c, ' ', 0);
+    for (int c = 0; c < screen_cols; c++) put_cell(screen_rows - 1, c, ' ', attr_screen);
     for (int c = 0; message[c] && c < screen_cols; c++)
-        put_cell(screen_rows - 1, c, (unsigned char)message[c], 0);
+        put_cell(screen_rows - 1, c, (unsigned char)message[c], attr_screen);
     bk_exit(1, message);
 }
 

@@ -33,6 +33,8 @@ double round_cents(double x);
 void prn_blank_lines(int n);
 void prn_new_page(int m);
 void prn_end_report();
+// The printer codes prn_send_code sends: condensed print for a schedule, then normal.
+enum PrinterCode { pcode_condensed = 0, pcode_normal = 1 };
 void prn_send_code(int pcode);
 void split_n();
 

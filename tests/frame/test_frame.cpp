@@ -69,10 +69,10 @@ TEST(StartupDefaults, FixedWindowsAreDefined) {
         const Window *w;
         int row, col, height, width, border, border_attr, text_attr;
     } cases[] = {
-        {&keypad_window, 5, 22, 12, 35, border_double, 1, 1},
-        {&strip_window, 23, 0, 2, 79, border_none, 1, 1},
-        {&report_window, 0, 0, 22, 79, border_single, 1, 1},
-        {&help_window, 12, 0, 10, 79, border_single, 27, 20},
+        {&keypad_window, 5, 22, 12, 35, border_double, attr_plain, attr_plain},
+        {&strip_window, 23, 0, 2, 79, border_none, attr_plain, attr_plain},
+        {&report_window, 0, 0, 22, 79, border_single, attr_plain, attr_plain},
+        {&help_window, 12, 0, 10, 79, border_single, attr_help_border, attr_help_text},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(c.w->row, c.row);

@@ -134,7 +134,7 @@ class ReportTest : public ::testing::Test {
     // Run a screen report, scrolling the view line by line to read every line it holds
     // (each cut to the view's 75 columns, trailing blanks dropped). first_page gets the
     // screen as the view first shows it.
-    std::vector<std::string> screen_report(void (*generator)(int), int report_dest = 0,
+    std::vector<std::string> screen_report(void (*generator)(int), int report_dest = dest_screen,
                                            HlScreen *first_page = nullptr) {
         std::vector<KeyCode> keys = {hl_snap};
         for (int k = 0; k < 19; k++) keys.push_back(kc_down);
@@ -165,7 +165,7 @@ class ReportTest : public ::testing::Test {
     // Run a printed report and return its lines.
     std::vector<std::string> printed_report(void (*generator)(int)) {
         hl_reset({});
-        generator(1);
+        generator(dest_printer);
         return split_lines(printed());
     }
 

@@ -231,7 +231,7 @@ TEST_F(Engine, ContinueEscResetsTheLesson) {
     // gives back exactly what the next one saved.
     wn_open(&keypad_window);
     wn_define(&display_window, 6, 27, 3, 24, border_double);
-    display_window.text_attr = 6;
+    display_window.text_attr = attr_display_line;
     wn_open(&display_window);
     open_status_display();
     open_factor_window();
