@@ -95,7 +95,7 @@ static void fill_arrows(const StripRow &row, char *out, size_t size) {
 // Show a strip: open the strip window if it is not shown, write both rows over
 // whatever strip was there, then paint the key names.
 static void strip_write(const KeyStrip &strip) {
-    if (!strip_shown || !strip_window.is_open) open_strip();
+    if (!strip_shown) open_strip();
     strip_window.text_attr = attr_plain;
     for (int r = 0; r < 2; r++) {
         char text[96];

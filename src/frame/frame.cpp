@@ -118,14 +118,14 @@ void title_screen() {
 
 // Take down every calculator window still shown and end with status 0.
 void shutdown() {
-    if (stack_shown) close_stack_display();
-    if (fin_shown) close_fin_display();
-    if (status_shown) close_status_display();
-    if (periodic_cf_shown) close_periodic_cf_window();
-    if (factor_shown) close_factor_window();
+    close_stack_display();
+    close_fin_display();
+    close_status_display();
+    close_periodic_cf_window();
+    close_factor_window();
     wn_close(&display_window);
     wn_close(&keypad_window);
-    if (strip_shown) wn_close(&strip_window);
+    close_strip();
     wn_cursor_restore();
     if (printer_stream) fclose(printer_stream);
     printer_stream = nullptr;

@@ -26,11 +26,11 @@ void lesson_expect(KeyCode key) {
 
 // Take down the calculator windows a lesson may have left and reset its values.
 void lesson_abort_reset() {
-    if (fin_shown) close_fin_display();
-    if (periodic_cf_shown) close_periodic_cf_window();
-    if (strip_shown) close_strip();
-    if (factor_shown) close_factor_window();
-    if (status_shown) close_status_display();
+    close_fin_display();
+    close_periodic_cf_window();
+    close_strip();
+    close_factor_window();
+    close_status_display();
     if (display_window.is_open) wn_close(&display_window);
     if (keypad_window.is_open) wn_close(&keypad_window);
     clear_fin_registers();

@@ -152,7 +152,7 @@ TEST_F(Strips, OneStripOverAnotherLeavesNoRemnant) {
 
 TEST_F(Strips, StripReopensAfterTheWindowWasTakenDown) {
     strip_main();
-    wn_close(&strip_window); // taken down through the kit, the flag still set
+    close_strip();
     fill_pattern();
     HlScreen beneath = hl_capture();
     strip_memo();

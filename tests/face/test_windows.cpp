@@ -2,6 +2,8 @@
 // visibility flags, and close routines that may be called in any state.
 #include "face/face_fixture.h"
 
+#include <type_traits>
+
 namespace {
 
 class Windows : public ::testing::Test {
@@ -14,7 +16,7 @@ struct Optional {
     void (*open)();
     void (*close)();
     Window *w;
-    int *flag;
+    const int *flag;
     int row, col, height, width, border, border_attr, text_attr;
     const char *title;
 };
@@ -40,6 +42,15 @@ bool restored(const HlScreen &a, const HlScreen &b, const Optional &o) {
     if (o.w == &strip_window) return same_cells(a, b);
     return memcmp(a.cells, b.cells, sizeof a.cells[0] * 23) == 0;
 }
+
+// Outside the window set the flags can be read but not written, so no caller can
+// leave one out of step with its window.
+static_assert(!std::is_assignable_v<decltype((fin_shown)), int>);
+static_assert(!std::is_assignable_v<decltype((stack_shown)), int>);
+static_assert(!std::is_assignable_v<decltype((status_shown)), int>);
+static_assert(!std::is_assignable_v<decltype((periodic_cf_shown)), int>);
+static_assert(!std::is_assignable_v<decltype((factor_shown)), int>);
+static_assert(!std::is_assignable_v<decltype((strip_shown)), int>);
 
 } // namespace
 

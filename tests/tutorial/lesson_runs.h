@@ -97,12 +97,8 @@ inline void reset_program_state() {
     cash_flows = {};
     for (double &f : factors.fac) f = 0.0;
     print_info = {};
-    stack_shown = fin_shown = status_shown = periodic_cf_shown = factor_shown = strip_shown = 0;
-    for (Window *w :
-         {&keypad_window, &display_window, &fin_window, &stack_window, &status_window,
-          &strip_window, &report_window, &help_window, &error_window, &periodic_cf_window,
-          &factor_window, &memo_window, &title_window, &tutorial_window, &menu_window})
-        w->is_open = 0;
+    face_defaults();
+    for (Window *w : {&tutorial_window, &menu_window}) w->is_open = 0;
 }
 
 // Run the whole program on a script (every run starts as a freshly loaded program).
