@@ -18,18 +18,27 @@ static const char *const menu_items[6] = {
     "How to Compute Investment Yields",        "Exit Tutorial/Enter Main Program",
 };
 
-// Open the tutorial window, then run the lesson the menu gives until the exit item.
-void tut_run() {
+// Show the full-screen tutorial window every lesson and the menu are written in.
+void tut_open_window() {
     wn_define(&tutorial_window, 0, 0, 25, 79, border_single);
     tutorial_window.save_under = 1;
     tutorial_window.border_attr = attr_tutorial_border;
     tutorial_window.text_attr = attr_tutorial_text;
     tutorial_window.title = "The Vornek Tutorial";
     wn_open(&tutorial_window);
+}
 
+// Head the lessons' schedules: prepared for the banker, by the user, for the tutorial.
+void tut_headings() {
     strcpy(print_info.prnt_str[0], "Your Banker");
     strcpy(print_info.prnt_str[1], "You");
     strcpy(print_info.prnt_str[2], "Tutorial");
+}
+
+// Open the tutorial window, then run the lesson the menu gives until the exit item.
+void tut_run() {
+    tut_open_window();
+    tut_headings();
 
     tut_menu_intro();
     for (;;) {

@@ -19,11 +19,7 @@
 inline void face_start() {
     kit_start_headless(1);
     face_defaults();
-    regs = {};
-    calc_stack = {};
-    settings = {1, 2, 0, 0.0, 0, 0, 0, 0};
-    strcpy(disp_fmt, "%-16.2lf");
-    strcpy(display_text, " 0.00");
+    calc_defaults();
 }
 
 // Rows r0..r1 (inclusive), columns c0..c1 (inclusive) of a screen as text.
