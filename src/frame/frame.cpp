@@ -41,9 +41,12 @@ static const char *const sponsor_lines[] = {
 // Read the command line, open the printer, start the kit, define the fixed
 // windows, set the state's start-up defaults and load the help text.
 void startup(int count, char **arguments) {
-    if (count == 2) trace_level = arguments[1][0] - '0';
-    else if (count > 2) beep();
-    else trace_level = 0;
+    if (count == 2)
+        trace_level = arguments[1][0] - '0';
+    else if (count > 2)
+        beep();
+    else
+        trace_level = 0;
 
     printer_stream = prn_device_open();
     wn_init();
@@ -61,7 +64,6 @@ void startup(int count, char **arguments) {
         loaded = tb_load_file(&help_text, path.c_str());
     }
     if (!loaded) wn_fatal("error in reading file ", help_text.name);
-
 }
 
 // The first screen: a few lines about the tutorial, then any key.
@@ -72,7 +74,9 @@ void sponsor_screen() {
     tutorial_window.text_attr = attr_error_border;
     wn_open(&tutorial_window);
     for (int k = 0; k < 15; k++) {
-        tutorial_window.text_attr = k < 2 ? attr_error_border : k < 12 ? attr_sponsor_text : key_hilite;
+        tutorial_window.text_attr = k < 2    ? attr_error_border
+                                    : k < 12 ? attr_sponsor_text
+                                             : key_hilite;
         wn_puts_at(1 + k, 0, sponsor_lines[k], &tutorial_window);
     }
     tutorial_window.text_attr = key_hilite;

@@ -120,8 +120,8 @@ KeyCode alt_char(int c) {
     static const struct {
         char c;
         KeyCode code;
-    } symbols[] = {{'-', kc_alt_minus},     {'=', kc_alt_equals},    {'[', kc_alt_lbracket},
-                   {']', kc_alt_rbracket},  {';', kc_alt_semicolon}, {'\'', kc_alt_quote},
+    } symbols[] = {{'-', kc_alt_minus},     {'=', kc_alt_equals},     {'[', kc_alt_lbracket},
+                   {']', kc_alt_rbracket},  {';', kc_alt_semicolon},  {'\'', kc_alt_quote},
                    {'`', kc_alt_backquote}, {'\\', kc_alt_backslash}, {',', kc_alt_comma},
                    {'.', kc_alt_period},    {'/', kc_alt_slash}};
     if (c == kc_enter || c == kc_ctrl_enter) return kc_alt_enter;

@@ -32,8 +32,8 @@ struct HwCursor {
 
 extern Cell screen[screen_rows][screen_cols];
 extern HwCursor hw_cursor;
-extern int screen_mono;    // 1 when wn_init chose the monochrome palette column
-extern int show_markers;   // the text view shows ###-top-### and ###-bottom-###
+extern int screen_mono;  // 1 when wn_init chose the monochrome palette column
+extern int show_markers; // the text view shows ###-top-### and ###-bottom-###
 
 // The logical attributes the program names, by what each one colours. Every
 // text_attr, border_attr and painted attribute is one of them; wn_init maps them
@@ -72,18 +72,18 @@ enum BorderStyle { border_none, border_reverse, border_shade, border_double, bor
 struct TextBuffer;
 
 struct Window {
-    int row, col, height, width;      // frame on the screen, border included
-    int cur_row, cur_col;             // text cursor in the text area
-    int text_attr;                    // logical attribute of text and blank interior
-    int border_attr;                  // logical attribute of border and title
-    int border;                       // BorderStyle
-    const char *title;                // drawn in the top border from column 1; may be null
-    int save_under;                   // 1: open saves the screen beneath, close restores it
-    int keep_tail;                    // 1: a write leaves the rest of its row alone
-    int margin_left, margin_right;    // blank columns inside the border
-    int location;                     // always 0
-    int is_open;                      // 1 while shown
-    TextBuffer *text_buffer;          // text the view shows in this window
+    int row, col, height, width;           // frame on the screen, border included
+    int cur_row, cur_col;                  // text cursor in the text area
+    int text_attr;                         // logical attribute of text and blank interior
+    int border_attr;                       // logical attribute of border and title
+    int border;                            // BorderStyle
+    const char *title;                     // drawn in the top border from column 1; may be null
+    int save_under;                        // 1: open saves the screen beneath, close restores it
+    int keep_tail;                         // 1: a write leaves the rest of its row alone
+    int margin_left, margin_right;         // blank columns inside the border
+    int location;                          // always 0
+    int is_open;                           // 1 while shown
+    TextBuffer *text_buffer;               // text the view shows in this window
     Cell saved[screen_rows * screen_cols]; // the screen beneath the frame, row by row
 };
 
@@ -182,14 +182,14 @@ void wn_flush();
 // ---- Text buffers and the text view --------------------------------------------------
 
 struct TextBuffer {
-    char name[64];   // label, or the file tb_load reads
-    int capacity;    // lines it may hold
-    int width;       // longest line it stores
-    char **lines;    // capacity slots; null where no line is stored
-    int count;       // lines in use: highest stored index + 1
-    int longest;     // longest line stored
-    int top;         // first line shown (-1: the top marker row)
-    int shift;       // first column shown
+    char name[64]; // label, or the file tb_load reads
+    int capacity;  // lines it may hold
+    int width;     // longest line it stores
+    char **lines;  // capacity slots; null where no line is stored
+    int count;     // lines in use: highest stored index + 1
+    int longest;   // longest line stored
+    int top;       // first line shown (-1: the top marker row)
+    int shift;     // first column shown
 };
 
 int tb_init(TextBuffer *b, const char *name, int capacity, int width);

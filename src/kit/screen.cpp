@@ -15,11 +15,11 @@ Cell screen[screen_rows][screen_cols];
 HwCursor hw_cursor = {0, 0, 1};
 int screen_mono = 0;
 int show_markers = 1;
-Window screen_window = {0, 0, screen_rows, screen_cols, 0, 0, 0, 0, border_none, nullptr,
-                        0, 0, 0, 0, 0, 1, nullptr, {}};
+Window screen_window = {0,       0, screen_rows, screen_cols, 0, 0, 0, 0,       border_none,
+                        nullptr, 0, 0,           0,           0, 0, 1, nullptr, {}};
 
 static HwCursor saved_cursor = {0, 0, 1}; // where the first wn_cursor_hide found the cursor
-static int cursor_saved = 0;                // 1 from a hide until the next restore
+static int cursor_saved = 0;              // 1 from a hide until the next restore
 
 // The two palette columns: DOS attribute bytes of the logical attributes 0 to 34.
 static const uint8_t palette_mono[attr_count] = {
@@ -57,13 +57,19 @@ static void paint_cell(int row, int col, int logical) {
 
 // ---- Geometry --------------------------------------------------------------------
 
-static int has_border(const Window *w) { return w->border != border_none; }
+static int has_border(const Window *w) {
+    return w->border != border_none;
+}
 
 // Screen row of the text area's first row.
-static int text_top(const Window *w) { return w->row + (has_border(w) ? 1 : 0); }
+static int text_top(const Window *w) {
+    return w->row + (has_border(w) ? 1 : 0);
+}
 
 // Screen column of the text area's first column.
-static int text_left(const Window *w) { return w->col + (has_border(w) ? 1 : 0) + w->margin_left; }
+static int text_left(const Window *w) {
+    return w->col + (has_border(w) ? 1 : 0) + w->margin_left;
+}
 
 // Rows of the text area.
 int wn_text_rows(const Window *w) {
@@ -99,11 +105,20 @@ static void draw_border(const Window *w) {
     int left = w->col, right = w->col + w->width - 1;
     uint8_t box[6];
     switch (w->border) {
-    case border_single: memcpy(box, single_box, 6); break;
-    case border_double: memcpy(box, double_box, 6); break;
-    case border_shade: memset(box, 0xB2, 6); break;
-    case border_reverse: memset(box, ' ', 6); break;
-    default: return;
+    case border_single:
+        memcpy(box, single_box, 6);
+        break;
+    case border_double:
+        memcpy(box, double_box, 6);
+        break;
+    case border_shade:
+        memset(box, 0xB2, 6);
+        break;
+    case border_reverse:
+        memset(box, ' ', 6);
+        break;
+    default:
+        return;
     }
     for (int c = left + 1; c < right; c++) {
         put_cell(top, c, box[1], w->border_attr);
@@ -251,7 +266,8 @@ static void new_row(Window *w) {
     int top = text_top(w), left = text_left(w);
     for (int r = 0; r + 1 < rows; r++)
         for (int c = 0; c < cols; c++)
-            if (top + r + 1 < screen_rows && left + c < screen_cols && top + r >= 0 && left + c >= 0)
+            if (top + r + 1 < screen_rows && left + c < screen_cols && top + r >= 0 &&
+                left + c >= 0)
                 screen[top + r][left + c] = screen[top + r + 1][left + c];
     for (int c = 0; c < cols; c++) put_cell(top + rows - 1, left + c, ' ', w->text_attr);
     w->cur_row = rows - 1;
@@ -281,7 +297,8 @@ void wn_puts(const char *text, Window *w) {
             if (*p == ' ') continue; // blanks past the edge are dropped, not wrapped
             new_row(w);
         }
-        put_cell(text_top(w) + w->cur_row, text_left(w) + w->cur_col, (unsigned char)*p, w->text_attr);
+        put_cell(text_top(w) + w->cur_row, text_left(w) + w->cur_col, (unsigned char)*p,
+                 w->text_attr);
         w->cur_col++;
     }
     if (!w->keep_tail) blank_tail(w);
@@ -291,8 +308,10 @@ void wn_puts(const char *text, Window *w) {
 void wn_puts_at(int row, int col, const char *text, Window *w) {
     int cols = wn_text_cols(w);
     int len = int(strlen(text));
-    if (col == -1) col = (cols - len) / 2;
-    else if (col == -2) col = cols - len;
+    if (col == -1)
+        col = (cols - len) / 2;
+    else if (col == -2)
+        col = cols - len;
     if (col < 0) col = 0;
     wn_locate(row, col, w);
     wn_puts(text, w);
@@ -398,7 +417,9 @@ void wn_cursor_read(int *row, int *col, int page) {
 // ---- Memory and the end --------------------------------------------------------------
 
 // Release a block the kit allocated.
-void wn_free(void *block) { free(block); }
+void wn_free(void *block) {
+    free(block);
+}
 
 // Write both texts on the bottom line and end the program with status 1.
 void wn_fatal(const char *text1, const char *text2) {
@@ -411,19 +432,31 @@ void wn_fatal(const char *text1, const char *text2) {
 }
 
 // Bring the device back and end the program.
-void kit_exit(int status) { bk_exit(status, nullptr); }
+void kit_exit(int status) {
+    bk_exit(status, nullptr);
+}
 
 // Wait for a key.
-KeyCode key_get() { return bk_key_get(); }
+KeyCode key_get() {
+    return bk_key_get();
+}
 
 // The waiting key, left waiting; 0 when none.
-KeyCode key_peek() { return bk_key_peek(); }
+KeyCode key_peek() {
+    return bk_key_peek();
+}
 
 // Sound the bell.
-void beep() { bk_beep(); }
+void beep() {
+    bk_beep();
+}
 
 // Bring the device up to date now.
-void wn_flush() { bk_flush(); }
+void wn_flush() {
+    bk_flush();
+}
 
 // A backend with nothing more to do for a flush than for a key wait presents.
-__attribute__((weak)) void bk_flush() { bk_present(); }
+__attribute__((weak)) void bk_flush() {
+    bk_present();
+}

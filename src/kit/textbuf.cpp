@@ -110,7 +110,9 @@ int tb_load_file(TextBuffer *b, const char *path) {
 }
 
 // Fill a buffer from the file of its name.
-int tb_load(TextBuffer *b) { return tb_load_file(b, b->name); }
+int tb_load(TextBuffer *b) {
+    return tb_load_file(b, b->name);
+}
 
 // ---- The view ----------------------------------------------------------------------
 
@@ -168,7 +170,8 @@ void tb_show(Window *w) {
         int len = int(strlen(text));
         view_row(w, row, b->shift < len ? text + b->shift : "", v.cols);
     }
-    if (row < v.rows && line >= b->count && show_markers) view_row(w, row++, "###-bottom-###", v.cols);
+    if (row < v.rows && line >= b->count && show_markers)
+        view_row(w, row++, "###-bottom-###", v.cols);
     for (; row < v.rows; row++) view_row(w, row, "", v.cols);
     w->cur_row = saved_row;
     w->cur_col = saved_col;
@@ -176,8 +179,12 @@ void tb_show(Window *w) {
 }
 
 // The larger and the smaller of two integers.
-static int max_of(int a, int b) { return a > b ? a : b; }
-static int min_of(int a, int b) { return a < b ? a : b; }
+static int max_of(int a, int b) {
+    return a > b ? a : b;
+}
+static int min_of(int a, int b) {
+    return a < b ? a : b;
+}
 
 // The keys the view moves on, as tb_move receives them: scan codes, minus the KeyCodes.
 enum ViewScan {
@@ -206,7 +213,9 @@ int tb_move(int scan, int k, Window *w) {
     int top = b->top, shift = b->shift, row = w->cur_row, col = w->cur_col;
     int home_row = show_markers ? 1 : 0;
     switch (scan) {
-    case scan_ctrl_pgup: k = view_ctrl_presses; [[fallthrough]];
+    case scan_ctrl_pgup:
+        k = view_ctrl_presses;
+        [[fallthrough]];
     case scan_up:
         row -= k;
         if (row < 0) {
@@ -215,7 +224,9 @@ int tb_move(int scan, int k, Window *w) {
         }
         if (top == -1 && row == 0) row = 1;
         break;
-    case scan_ctrl_pgdn: k = view_ctrl_presses; [[fallthrough]];
+    case scan_ctrl_pgdn:
+        k = view_ctrl_presses;
+        [[fallthrough]];
     case scan_down:
         row += k;
         if (row > v.rows - 1) {
@@ -244,7 +255,9 @@ int tb_move(int scan, int k, Window *w) {
         col = 0;
         row = b->count - top - 1;
         break;
-    case scan_ctrl_left: k = view_ctrl_presses; [[fallthrough]];
+    case scan_ctrl_left:
+        k = view_ctrl_presses;
+        [[fallthrough]];
     case scan_left:
         col -= k;
         if (col < 0) {
@@ -252,7 +265,9 @@ int tb_move(int scan, int k, Window *w) {
             shift = max_of(shift - view_shift_cols, 0);
         }
         break;
-    case scan_ctrl_right: k = view_ctrl_presses; [[fallthrough]];
+    case scan_ctrl_right:
+        k = view_ctrl_presses;
+        [[fallthrough]];
     case scan_right:
         col += k;
         if (col > v.cols - 1) {
@@ -261,7 +276,9 @@ int tb_move(int scan, int k, Window *w) {
         }
         col = min_of(col, b->longest - shift - 1);
         break;
-    default: beep(); return 0;
+    default:
+        beep();
+        return 0;
     }
     // Keep the view inside its bounds whatever the buffer's shape; the first
     // line may stay at the top of a buffer shorter than the window.

@@ -15,7 +15,7 @@
 static Window *const tw = &tutorial_window;
 
 static const int key_normal = key_hilite; // key names as the keypad draws them
-static const int key_lit = attr_key_lit;   // the keys a page talks about
+static const int key_lit = attr_key_lit;  // the keys a page talks about
 
 static const char *const any_key_prompt = " ... press any key to continue (or ESC to exit)...";
 static const char *const any_key_prompt2 = " ...press any key to continue (or ESC to exit)...    ";

@@ -39,7 +39,8 @@ TEST_F(Displays, FinancialDisplayAtTheDefaults) {
     EXPECT_EQ(join_rows(text_rows(s, 0, 9, 0, 25)), join_rows(want));
     std::vector<std::string> attrs(10, std::string(26, '.'));
     for (int r = 1; r <= 8; r++) attrs[r] = "..##" + std::string(22, '.');
-    EXPECT_EQ(join_rows(attr_rows(s, 0, 9, 0, 25, {{attr_fin_status, '.'}, {key_hilite, '#'}})), join_rows(attrs));
+    EXPECT_EQ(join_rows(attr_rows(s, 0, 9, 0, 25, {{attr_fin_status, '.'}, {key_hilite, '#'}})),
+              join_rows(attrs));
 }
 
 TEST_F(Displays, StatusDisplayAtTheDefaults) {
@@ -55,7 +56,8 @@ TEST_F(Displays, StatusDisplayAtTheDefaults) {
     EXPECT_EQ(join_rows(text_rows(s, 0, 9, 52, 77)), join_rows(want));
     std::vector<std::string> attrs(10, std::string(26, '.'));
     for (int r = 1; r <= 8; r++) attrs[r] = "..#" + std::string(23, '.');
-    EXPECT_EQ(join_rows(attr_rows(s, 0, 9, 52, 77, {{attr_fin_status, '.'}, {key_hilite, '#'}})), join_rows(attrs));
+    EXPECT_EQ(join_rows(attr_rows(s, 0, 9, 52, 77, {{attr_fin_status, '.'}, {key_hilite, '#'}})),
+              join_rows(attrs));
 }
 
 TEST_F(Displays, StackDisplayShowsTheFourNamedLevels) {

@@ -77,8 +77,10 @@ TEST_F(Keypad, PictureAttributesWithEveryPaintedKey) {
     };
     for (const char *t : text) want.push_back(".." + std::string(t) + "..");
     want.push_back(std::string(35, '.'));
-    EXPECT_EQ(join_rows(attr_rows(s, 5, 16, 22, 56, {{attr_plain, '.'}, {key_hilite, '#'}, {attr_display_line, '6'}})),
-              join_rows(want));
+    EXPECT_EQ(
+        join_rows(attr_rows(s, 5, 16, 22, 56,
+                            {{attr_plain, '.'}, {key_hilite, '#'}, {attr_display_line, '6'}})),
+        join_rows(want));
 }
 
 TEST_F(Keypad, EachGroupRepaintsExactlyItsCells) {
@@ -138,7 +140,8 @@ TEST_F(Keypad, ShowXFormatsTheRegister) {
         show_x();
         HlScreen s = hl_capture();
         EXPECT_EQ(display_line(s), c.line) << c.x;
-        for (int col = 28; col <= 49; col++) EXPECT_EQ(logical_at(s, 7, col), attr_display_line) << c.x;
+        for (int col = 28; col <= 49; col++)
+            EXPECT_EQ(logical_at(s, 7, col), attr_display_line) << c.x;
     }
 }
 

@@ -85,8 +85,9 @@ TEST_F(Strips, EachStripRowsAndPaintedKeys) {
         EXPECT_EQ(strip_shown, 1) << c.name;
         for (int r = 0; r < 2; r++) {
             EXPECT_EQ(screen_span(s, 23 + r, 0, 79), strip_text(c.rows[r])) << c.name << r;
-            EXPECT_EQ(attr_rows(s, 23 + r, 23 + r, 0, 78, {{attr_plain, '.'}, {key_hilite, '#'}})[0],
-                      strip_marks(c.spans[r]))
+            EXPECT_EQ(
+                attr_rows(s, 23 + r, 23 + r, 0, 78, {{attr_plain, '.'}, {key_hilite, '#'}})[0],
+                strip_marks(c.spans[r]))
                 << c.name << " row " << r;
         }
         // The screen's last column lies outside the strip window.

@@ -29,11 +29,12 @@ const Optional optional_windows[] = {
     {"status", open_status_display, close_status_display, &status_window, &status_shown, 0, 52, 10,
      26, border_single, attr_fin_status, attr_fin_status, "Status Display"},
     {"periodic cf", open_periodic_cf_window, close_periodic_cf_window, &periodic_cf_window,
-     &periodic_cf_shown, 9, 56, 14, 22, border_double, attr_editor, attr_editor, "Edit Periodic CFS"},
+     &periodic_cf_shown, 9, 56, 14, 22, border_double, attr_editor, attr_editor,
+     "Edit Periodic CFS"},
     {"factor", open_factor_window, close_factor_window, &factor_window, &factor_shown, 9, 1, 14, 22,
      border_double, attr_editor, attr_editor, "Edit Pmt Factors"},
-    {"strip", open_strip, close_strip, &strip_window, &strip_shown, 23, 0, 2, 79, border_none, attr_plain,
-     attr_plain, nullptr},
+    {"strip", open_strip, close_strip, &strip_window, &strip_shown, 23, 0, 2, 79, border_none,
+     attr_plain, attr_plain, nullptr},
 };
 
 // The screen is back as it was; for the editors, the rows above the key strip,

@@ -30,8 +30,8 @@ TEST(TraceLevel, FromTheFirstCharacterOfTheOnlyArgument) {
         std::vector<std::string> args;
         int level, beeps;
     } cases[] = {
-        {{}, 0, 0}, {{"2"}, 2, 0}, {{"25"}, 2, 0}, {{"x"}, 72, 0}, {{"A"}, 17, 0}, {{"9"}, 9, 0},
-        {{"3", "4"}, 0, 1},
+        {{}, 0, 0},     {{"2"}, 2, 0}, {{"25"}, 2, 0},     {{"x"}, 72, 0},
+        {{"A"}, 17, 0}, {{"9"}, 9, 0}, {{"3", "4"}, 0, 1},
     };
     for (const Case &c : cases) {
         trace_level = 0;
@@ -101,7 +101,8 @@ TEST(HelpFile, MissingEndsWithTheMessageBeforeAnyScreen) {
     EXPECT_EQ(r.snaps.size(), 0u); // the sponsor screen was never shown
     EXPECT_EQ(r.fatal, "error in reading file vk_help.gen");
     EXPECT_EQ(screen_span(r.last, 24, 0, 33), "error in reading file vk_help.gen");
-    for (int row = 0; row < 24; row++) EXPECT_EQ(screen_span(r.last, row, 0, 80), std::string(80, ' '));
+    for (int row = 0; row < 24; row++)
+        EXPECT_EQ(screen_span(r.last, row, 0, 80), std::string(80, ' '));
     rmdir(dir);
 }
 

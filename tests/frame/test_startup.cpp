@@ -64,7 +64,8 @@ const char *const title_golden[25] = {
 // Check every row of a screen against a golden picture.
 void expect_screen(const HlScreen &s, const char *const golden[25]) {
     auto rows = screen_text(s);
-    for (int r = 0; r < 25; r++) EXPECT_EQ(rows[r], golden[r]) << "row " << r << "\n" << join_rows(rows);
+    for (int r = 0; r < 25; r++)
+        EXPECT_EQ(rows[r], golden[r]) << "row " << r << "\n" << join_rows(rows);
 }
 
 } // namespace
@@ -76,12 +77,12 @@ TEST(Startup, SponsorScreenWholeWithItsColours) {
     ASSERT_EQ(r.snaps.size(), 2u);
     const HlScreen &s = r.snaps[0];
     expect_screen(s, sponsor_golden);
-    EXPECT_EQ(logical_at(s, 2, 3), attr_error_border);   // the frame
+    EXPECT_EQ(logical_at(s, 2, 3), attr_error_border); // the frame
     EXPECT_EQ(logical_at(s, 21, 77), attr_error_border);
     EXPECT_EQ(logical_at(s, 4, 10), attr_error_border); // the heading group
     EXPECT_EQ(logical_at(s, 8, 10), attr_sponsor_text); // the body
     EXPECT_EQ(logical_at(s, 19, 30), key_hilite);       // the prompt
-    EXPECT_EQ(logical_at(s, 1, 10), attr_screen);        // outside the window
+    EXPECT_EQ(logical_at(s, 1, 10), attr_screen);       // outside the window
     EXPECT_EQ(s.cursor.visible, 0);
 }
 

@@ -23,7 +23,10 @@ static TextBuffer buffer;
 static Cell before[screen_rows][screen_cols];
 
 // The scan codes the view knows, and a few it does not.
-static const int view_scans[] = {-kc_up, -kc_down, -kc_pgup, -kc_pgdn, -kc_home, -kc_end, -kc_left, -kc_right, -kc_ctrl_left, -kc_ctrl_right, -kc_ctrl_pgup, -kc_ctrl_pgdn, -kc_f1, -kc_ins, -kc_none};
+static const int view_scans[] = {-kc_up,        -kc_down,       -kc_pgup,      -kc_pgdn,
+                                 -kc_home,      -kc_end,        -kc_left,      -kc_right,
+                                 -kc_ctrl_left, -kc_ctrl_right, -kc_ctrl_pgup, -kc_ctrl_pgdn,
+                                 -kc_f1,        -kc_ins,        -kc_none};
 
 // Stop the run with a message; libFuzzer keeps the input that got here.
 [[noreturn]] static void fail(const char *what, int a, int b) {
@@ -166,7 +169,8 @@ static int pick_scan(FuzzedDataProvider &in) {
 
 // 1 for a scan code the view moves on.
 static int known_scan(int scan) {
-    for (int s : {-kc_up, -kc_down, -kc_pgup, -kc_pgdn, -kc_home, -kc_end, -kc_left, -kc_right, -kc_ctrl_left, -kc_ctrl_right, -kc_ctrl_pgup, -kc_ctrl_pgdn})
+    for (int s : {-kc_up, -kc_down, -kc_pgup, -kc_pgdn, -kc_home, -kc_end, -kc_left, -kc_right,
+                  -kc_ctrl_left, -kc_ctrl_right, -kc_ctrl_pgup, -kc_ctrl_pgdn})
         if (s == scan) return 1;
     return 0;
 }

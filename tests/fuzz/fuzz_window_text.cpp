@@ -199,7 +199,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             wn_paint_cell(in.ConsumeIntegralInRange(0, attr_count - 1), &w);
             break;
         case 8: {
-            int attr = in.ConsumeIntegralInRange(0, attr_count - 1), area = in.ConsumeIntegralInRange(0, 5);
+            int attr = in.ConsumeIntegralInRange(0, attr_count - 1),
+                area = in.ConsumeIntegralInRange(0, 5);
             trace("at %d,%d wn_paint_area %d\n", w.cur_row, w.cur_col, area);
             int result = wn_paint_area(attr, area, &w);
             if (result != (area == area_row || area == area_window ? 1 : -1))

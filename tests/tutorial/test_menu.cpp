@@ -116,7 +116,8 @@ int bar_item(const HlScreen &s) {
     for (int item = 1; item <= 6; item++) {
         int r = 9 + item, painted = 0;
         for (int c = 21; c < 60; c++) painted += logical_at(s, r, c) == attr_error_border;
-        if (painted == 39 && logical_at(s, r, 20) == attr_menu && logical_at(s, r, 60) == attr_menu) {
+        if (painted == 39 && logical_at(s, r, 20) == attr_menu &&
+            logical_at(s, r, 60) == attr_menu) {
             if (found) return 0;
             found = item;
         } else if (painted) {
@@ -323,7 +324,8 @@ TEST(MenuSelect, BarAndViewOfASharedRow) {
             SCOPED_TRACE(k * 10 + r);
             EXPECT_EQ(screen_span(hl_snaps[k], 3 + r, 7, 27), shown[k][r]);
             std::string bar;
-            for (int c = 7; c < 27; c++) bar += logical_at(hl_snaps[k], 3 + r, c) == attr_error_border ? 'B' : '.';
+            for (int c = 7; c < 27; c++)
+                bar += logical_at(hl_snaps[k], 3 + r, c) == attr_error_border ? 'B' : '.';
             EXPECT_EQ(bar, bars[k][r]);
         }
 }
