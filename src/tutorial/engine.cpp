@@ -35,7 +35,8 @@ void lesson_abort_reset() {
     if (keypad_window.is_open) wn_close(&keypad_window);
     clear_fin_registers();
     for (double &level : calc_stack.level) level = 0.0;
-    // Entries 0 to 10 only: cf[11] and fac[11], like cf_last, keep what they hold.
+    // Only entries 0 to 10, the periods the lessons write, go back to their
+    // defaults; the later entries, like cf_last, keep what they hold.
     for (int k = 0; k <= 10; k++) {
         cash_flows.cf[k] = 0.0;
         factors.fac[k] = 1.0;
