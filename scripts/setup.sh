@@ -2,7 +2,7 @@
 # Install what building and testing vktutor needs on Debian, only what is missing.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev libgmock-dev
-          libbenchmark-dev tmux clang libclang-rt-dev valgrind)
+          libbenchmark-dev tmux clang libclang-rt-dev valgrind clang-format)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

@@ -12,29 +12,25 @@
 #include "calc/state.h"
 #include "kit/headless.h"
 #include "reports/reports.h"
+#include "tutorial/driver.h"
 
 namespace {
 
 constexpr double longest_n = 32747;      // 32747 + 20 = 32767 lines of capacity
 constexpr int report_lines = 32747 + 17; // header 13, loan row, periods, rule, totals, rule
 
-// Start the kit headless with the windows a report uses, and a loan of longest_n payments.
+// Start the kit headless with the windows and the state as start-up leaves them, and a
+// loan of longest_n payments.
 void bench_setup() {
     hl_reset({});
     show_markers = 1;
     wn_init();
-    wn_define(&report_window, 0, 0, 22, 79, border_single);
-    report_window.save_under = 1;
-    wn_define(&strip_window, 23, 0, 2, 79, border_none);
-    strip_window.margin_left = 0;
-    strip_window.margin_right = 0;
+    face_defaults();
+    calc_defaults();
+    tut_headings();
     open_display_line();
     if (!printer_stream) printer_stream = fopen("/dev/null", "w");
     trace_level = 0;
-    settings = {1, 2, 0, 0.0, 0, 0, 0, 0};
-    snprintf(print_info.prnt_str[0], 25, "Your Banker");
-    snprintf(print_info.prnt_str[1], 25, "You");
-    snprintf(print_info.prnt_str[2], 25, "Tutorial");
     regs.n = longest_n;
     regs.i = 0.01;
     regs.pv = -1000000;
@@ -47,7 +43,7 @@ void BM_ScreenSchedule(benchmark::State &state) {
     bench_setup();
     for (auto _ : state) {
         hl_reset({hl_snap, kc_esc});
-        amort_payment(0);
+        amort_payment(dest_screen);
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * report_lines);
 }

@@ -50,15 +50,15 @@ static void write_value_line(int row, const char *label, double value, Window *w
 
 // Redraw every register line (code 0) or the one line of that code.
 void draw_fin_display(int code) {
-    if (!fin_shown || !fin_window.is_open) return;
-    fin_window.text_attr = 29;
+    if (!fin_shown) return;
+    fin_window.text_attr = attr_fin_status;
     int row = 0;
     for (const FinLine &line : fin_lines) {
         if (code == 0 || code == line.code) {
             write_value_line(row, line.label, *line.value, &fin_window);
             wn_locate(row, 0, &fin_window);
-            wn_paint_cell(28, &fin_window);
-            wn_paint_cell(28, &fin_window);
+            wn_paint_cell(key_hilite, &fin_window);
+            wn_paint_cell(key_hilite, &fin_window);
         }
         row++;
     }
@@ -66,7 +66,7 @@ void draw_fin_display(int code) {
 
 // Redraw the four named stack levels, T at the top and X at the bottom.
 void draw_stack_display() {
-    if (!stack_window.is_open) return;
+    if (!stack_shown) return;
     for (int row = 0; row < 4; row++)
         write_value_line(row, stack_labels[row], calc_stack.level[3 - row], &stack_window);
 }
@@ -115,8 +115,8 @@ static const char *status_text(int code) {
 
 // Redraw every setting line (code 0) or the one item of that code.
 void draw_status_display(int code) {
-    if (!status_shown || !status_window.is_open) return;
-    status_window.text_attr = 29;
+    if (!status_shown) return;
+    status_window.text_attr = attr_fin_status;
     int row = 0;
     for (const StatusLine &line : status_lines) {
         if (code == 0 || code == line.code) {
@@ -127,7 +127,7 @@ void draw_status_display(int code) {
             const char *value = status_text(line.code);
             if (value) face_write(value, &status_window);
             wn_locate(row, 0, &status_window);
-            wn_paint_cell(28, &status_window);
+            wn_paint_cell(key_hilite, &status_window);
         }
         row++;
     }

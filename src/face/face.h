@@ -9,8 +9,11 @@ extern Window keypad_window, display_window, fin_window, stack_window, status_wi
 extern Window strip_window, report_window, help_window, error_window;
 extern Window periodic_cf_window, factor_window, memo_window, title_window;
 
-// Visibility flags of the optional windows: 1 while shown.
-extern int stack_shown, fin_shown, status_shown, periodic_cf_shown, factor_shown, strip_shown;
+// Visibility flags of the optional windows: 1 while shown. Only the open and close
+// routines below change them, so they are read-only elsewhere; a window is taken
+// down only through its close routine (or face_defaults), never through the kit.
+extern const int &stack_shown, &fin_shown, &status_shown, &periodic_cf_shown, &factor_shown,
+    &strip_shown;
 
 // Put every window record and flag in its start-up condition: the keypad, strip,
 // report and help windows defined, nothing shown.

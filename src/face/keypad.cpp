@@ -56,7 +56,7 @@ static void paint_group(const KeyGroup &g, int attr) {
     face_paint_spans(g.spans, g.count, attr, &keypad_window);
 }
 
-// Point at the ten function keys (or take the pointer away with 28).
+// Point at the ten function keys (or take the pointer away with key_hilite).
 void paint_function_keys(int attr) {
     paint_group(key_groups[0], attr);
 }
@@ -85,14 +85,14 @@ void draw_keypad_rows() {
 void draw_keypad() {
     wn_open(&keypad_window);
     draw_keypad_rows();
-    for (const KeyGroup &g : key_groups) paint_group(g, 28);
+    for (const KeyGroup &g : key_groups) paint_group(g, key_hilite);
     open_display_line();
     show_display_text();
 }
 
 // Show the resting display text in the display line.
 void show_display_text() {
-    face_display_write(6, display_text);
+    face_display_write(attr_display_line, display_text);
 }
 
 // Show register X in the display line.
@@ -100,5 +100,5 @@ void show_x() {
     char text[64];
     face_fit_number(text, sizeof text, wn_text_cols(&display_window), " %16.2lf",
                     calc_stack.level[0]);
-    face_display_write(6, text);
+    face_display_write(attr_display_line, text);
 }

@@ -20,8 +20,8 @@ KeyCode show_error(int count, const char *const *lines) {
     if (count > error_lines_max) count = error_lines_max;
     wn_define(&error_window, 6, 3, count + 5, 25, border_single);
     error_window.save_under = 1;
-    error_window.border_attr = 31;
-    error_window.text_attr = 32;
+    error_window.border_attr = attr_error_border;
+    error_window.text_attr = attr_error_text;
     error_window.title = "ERROR";
     wn_open(&error_window);
     for (int k = 0; k < count; k++) face_put_row(k, lines[k] ? lines[k] : "", &error_window);
@@ -34,23 +34,23 @@ KeyCode show_error(int count, const char *const *lines) {
 
 // The calculator is computing.
 void banner_computing() {
-    face_display_write(4, "C O M P U T I N G");
+    face_display_write(attr_busy_banner, "C O M P U T I N G");
     wn_flush();
 }
 
 // A schedule goes to the printer.
 void banner_printing() {
-    face_display_write(4, "P R I N T I N G");
+    face_display_write(attr_busy_banner, "P R I N T I N G");
     wn_flush();
 }
 
 // A schedule is being built for the screen.
 void banner_preparing() {
-    face_display_write(4, "PREPARING AMORT.");
+    face_display_write(attr_busy_banner, "PREPARING AMORT.");
     wn_flush();
 }
 
 // The user is scrolling a schedule.
 void banner_reviewing() {
-    face_display_write(6, "REVIEWING AMORT.");
+    face_display_write(attr_display_line, "REVIEWING AMORT.");
 }

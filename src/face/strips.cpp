@@ -95,8 +95,8 @@ static void fill_arrows(const StripRow &row, char *out, size_t size) {
 // Show a strip: open the strip window if it is not shown, write both rows over
 // whatever strip was there, then paint the key names.
 static void strip_write(const KeyStrip &strip) {
-    if (!strip_shown || !strip_window.is_open) open_strip();
-    strip_window.text_attr = 1;
+    if (!strip_shown) open_strip();
+    strip_window.text_attr = attr_plain;
     for (int r = 0; r < 2; r++) {
         char text[96];
         fill_arrows(strip.rows[r], text, sizeof text);
@@ -106,7 +106,7 @@ static void strip_write(const KeyStrip &strip) {
         for (const StripSpan &span : strip.rows[r].spans) {
             if (span.cells == 0) break;
             KeySpan cells = {r, span.col, span.cells};
-            face_paint_spans(&cells, 1, 28, &strip_window);
+            face_paint_spans(&cells, 1, key_hilite, &strip_window);
         }
 }
 

@@ -41,9 +41,12 @@ static const char *const sponsor_lines[] = {
 // Read the command line, open the printer, start the kit, define the fixed
 // windows, set the state's start-up defaults and load the help text.
 void startup(int count, char **arguments) {
-    if (count == 2) trace_level = arguments[1][0] - '0';
-    else if (count > 2) beep();
-    else trace_level = 0;
+    if (count == 2)
+        trace_level = arguments[1][0] - '0';
+    else if (count > 2)
+        beep();
+    else
+        trace_level = 0;
 
     printer_stream = prn_device_open();
     wn_init();
@@ -61,21 +64,22 @@ void startup(int count, char **arguments) {
         loaded = tb_load_file(&help_text, path.c_str());
     }
     if (!loaded) wn_fatal("error in reading file ", help_text.name);
-
 }
 
 // The first screen: a few lines about the tutorial, then any key.
 void sponsor_screen() {
     wn_define(&tutorial_window, 2, 3, 20, 75, border_double);
     tutorial_window.save_under = 1;
-    tutorial_window.border_attr = 31;
-    tutorial_window.text_attr = 31;
+    tutorial_window.border_attr = attr_error_border;
+    tutorial_window.text_attr = attr_error_border;
     wn_open(&tutorial_window);
     for (int k = 0; k < 15; k++) {
-        tutorial_window.text_attr = k < 2 ? 31 : k < 12 ? 2 : 28;
+        tutorial_window.text_attr = k < 2    ? attr_error_border
+                                    : k < 12 ? attr_sponsor_text
+                                             : key_hilite;
         wn_puts_at(1 + k, 0, sponsor_lines[k], &tutorial_window);
     }
-    tutorial_window.text_attr = 28;
+    tutorial_window.text_attr = key_hilite;
     wn_puts_at(16, 0, "                   .... Press any key to continue....", &tutorial_window);
     key_get();
     wn_close(&tutorial_window);
@@ -85,8 +89,8 @@ void sponsor_screen() {
 void title_screen() {
     wn_define(&title_window, 2, 12, 18, 55, border_double);
     title_window.save_under = 1;
-    title_window.border_attr = 31;
-    title_window.text_attr = 29;
+    title_window.border_attr = attr_error_border;
+    title_window.text_attr = attr_fin_status;
     wn_open(&title_window);
     wn_locate(0, 0, &title_window);
     wn_printf(&title_window, "            THE VORNEK(TM)");
@@ -102,10 +106,10 @@ void title_screen() {
     wn_printf(&title_window, "     Five lessons, about ten minutes each.");
     wn_locate(10, 0, &title_window);
     wn_printf(&title_window, "           PRESS ANY KEY TO CONTINUE...");
-    title_window.text_attr = 32;
+    title_window.text_attr = attr_error_text;
     wn_locate(12, 0, &title_window);
     wn_printf(&title_window, "        Lessons wait for the keys they name.");
-    title_window.text_attr = 28;
+    title_window.text_attr = key_hilite;
     wn_locate(13, 0, &title_window);
     wn_printf(&title_window, "  The figures in the examples are real: every");
     wn_locate(14, 0, &title_window);
@@ -118,14 +122,14 @@ void title_screen() {
 
 // Take down every calculator window still shown and end with status 0.
 void shutdown() {
-    if (stack_shown) close_stack_display();
-    if (fin_shown) close_fin_display();
-    if (status_shown) close_status_display();
-    if (periodic_cf_shown) close_periodic_cf_window();
-    if (factor_shown) close_factor_window();
+    close_stack_display();
+    close_fin_display();
+    close_status_display();
+    close_periodic_cf_window();
+    close_factor_window();
     wn_close(&display_window);
     wn_close(&keypad_window);
-    if (strip_shown) wn_close(&strip_window);
+    close_strip();
     wn_cursor_restore();
     if (printer_stream) fclose(printer_stream);
     printer_stream = nullptr;

@@ -45,10 +45,14 @@ std::string hl_row(const HlScreen &s, int r) {
 void bk_init() {}
 
 // Colours as the test asked for.
-int bk_has_colour() { return hl_colour; }
+int bk_has_colour() {
+    return hl_colour;
+}
 
 // Count the times the screen would have been brought up to date.
-void bk_present() { hl_presents++; }
+void bk_present() {
+    hl_presents++;
+}
 
 // Keep the screen of every flush for the test to look at.
 void bk_flush() {
@@ -74,7 +78,9 @@ KeyCode bk_key_peek() {
 }
 
 // Count the bell.
-void bk_beep() { hl_beeps++; }
+void bk_beep() {
+    hl_beeps++;
+}
 
 // End the run by throwing its status to whoever runs the program.
 void bk_exit(int status, const char *fatal_message) {

@@ -40,33 +40,33 @@ struct Forms {
 
 const Forms key_forms[kb_count] = {
     {0, 0, 0, 0},
-    {-59, -84, -94, -104},
-    {-60, -85, -95, -105},
-    {-61, -86, -96, -106},
-    {-62, -87, -97, -107},
-    {-63, -88, -98, -108},
-    {-64, -89, -99, -109},
-    {-65, -90, -100, -110},
-    {-66, -91, -101, -111},
-    {-67, -92, -102, -112},
-    {-68, -93, -103, -113},
-    {-133, -135, -137, -139},
-    {-134, -136, -138, -140},
-    {-71, -71, -119, -151},
-    {-72, -72, -141, -152},
-    {-73, -73, -132, -153},
-    {-75, -75, -115, -155},
-    {-76, -76, -143, -1},
-    {-77, -77, -116, -157},
-    {-79, -79, -117, -159},
-    {-80, -80, -145, -160},
-    {-81, -81, -118, -161},
-    {-82, -82, -146, -162},
-    {-83, -83, -147, -163},
-    {9, -15, -148, -165},
-    {13, 13, 10, -28},
-    {8, 8, 127, -14},
-    {27, 27, 27, -1},
+    {kc_f1, kc_shift_f1, kc_ctrl_f1, kc_alt_f1},
+    {kc_f2, kc_shift_f2, kc_ctrl_f2, kc_alt_f2},
+    {kc_f3, kc_shift_f3, kc_ctrl_f3, kc_alt_f3},
+    {kc_f4, kc_shift_f4, kc_ctrl_f4, kc_alt_f4},
+    {kc_f5, kc_shift_f5, kc_ctrl_f5, kc_alt_f5},
+    {kc_f6, kc_shift_f6, kc_ctrl_f6, kc_alt_f6},
+    {kc_f7, kc_shift_f7, kc_ctrl_f7, kc_alt_f7},
+    {kc_f8, kc_shift_f8, kc_ctrl_f8, kc_alt_f8},
+    {kc_f9, kc_shift_f9, kc_ctrl_f9, kc_alt_f9},
+    {kc_f10, kc_shift_f10, kc_ctrl_f10, kc_alt_f10},
+    {kc_f11, kc_shift_f11, kc_ctrl_f11, kc_alt_f11},
+    {kc_f12, kc_shift_f12, kc_ctrl_f12, kc_alt_f12},
+    {kc_home, kc_home, kc_ctrl_home, kc_alt_home},
+    {kc_up, kc_up, kc_ctrl_up, kc_alt_up},
+    {kc_pgup, kc_pgup, kc_ctrl_pgup, kc_alt_pgup},
+    {kc_left, kc_left, kc_ctrl_left, kc_alt_left},
+    {kc_center, kc_center, kc_ctrl_center, kc_none},
+    {kc_right, kc_right, kc_ctrl_right, kc_alt_right},
+    {kc_end, kc_end, kc_ctrl_end, kc_alt_end},
+    {kc_down, kc_down, kc_ctrl_down, kc_alt_down},
+    {kc_pgdn, kc_pgdn, kc_ctrl_pgdn, kc_alt_pgdn},
+    {kc_ins, kc_ins, kc_ctrl_ins, kc_alt_ins},
+    {kc_del, kc_del, kc_ctrl_del, kc_alt_del},
+    {kc_tab, kc_shift_tab, kc_ctrl_tab, kc_alt_tab},
+    {kc_enter, kc_enter, kc_ctrl_enter, kc_alt_enter},
+    {kc_bs, kc_bs, kc_ctrl_bs, kc_alt_bs},
+    {kc_esc, kc_esc, kc_esc, kc_none},
 };
 
 // A string a terminal's description added, and its key.
@@ -96,7 +96,7 @@ KeyCode combine(int base, int mods) {
 
 // Find the key and modifiers an extended code stands for; 0 when it has none.
 int split(KeyCode key, int *mods) {
-    if (key == -1) return kb_none;
+    if (key == kc_none) return kb_none;
     for (int b = kb_f1; b < kb_count; b++) {
         const Forms &f = key_forms[b];
         int found = key == f.plain   ? 0
@@ -120,23 +120,25 @@ KeyCode alt_char(int c) {
     static const struct {
         char c;
         KeyCode code;
-    } symbols[] = {{'-', -130}, {'=', -131}, {'[', -26}, {']', -27}, {';', -39}, {'\'', -40},
-                   {'`', -41},  {'\\', -43}, {',', -51}, {'.', -52}, {'/', -53}};
-    if (c == 13 || c == 10) return -28;
-    if (c == 8 || c == 127) return -14;
-    if (c == 9) return -165;
-    if (c == 27) return -1;
+    } symbols[] = {{'-', kc_alt_minus},     {'=', kc_alt_equals},     {'[', kc_alt_lbracket},
+                   {']', kc_alt_rbracket},  {';', kc_alt_semicolon},  {'\'', kc_alt_quote},
+                   {'`', kc_alt_backquote}, {'\\', kc_alt_backslash}, {',', kc_alt_comma},
+                   {'.', kc_alt_period},    {'/', kc_alt_slash}};
+    if (c == kc_enter || c == kc_ctrl_enter) return kc_alt_enter;
+    if (c == kc_bs || c == kc_ctrl_bs) return kc_alt_bs;
+    if (c == kc_tab) return kc_alt_tab;
+    if (c == kc_esc) return kc_none;
     if (c == ' ') return ' ';
     if (c >= 1 && c <= 26) c += 'a' - 1;
     if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
     if (c >= 'a' && c <= 'z') {
         for (int k = 0; k < int(sizeof rows) - 1; k++)
-            if (rows[k] == c) return -(0x10 + k);
+            if (rows[k] == c) return kc_alt_q - k;
     }
     if (c > 0 && c < 128) {
         if (const char *s = strchr(shifted, c)) c = unshifted[s - shifted];
-        if (c >= '1' && c <= '9') return -(0x78 + c - '1');
-        if (c == '0') return -0x81;
+        if (c >= '1' && c <= '9') return kc_alt_1 - (c - '1');
+        if (c == '0') return kc_alt_0;
         for (auto &s : symbols)
             if (s.c == c) return s.code;
     }
@@ -151,11 +153,11 @@ KeyCode ctrl_char(int c) {
     switch (c) {
     case '@':
     case '2':
-        return -3;
+        return kc_ctrl_2;
     case ' ':
         return ' ';
     case '[':
-        return 27;
+        return kc_esc;
     case '\\':
         return 28;
     case ']':
@@ -178,16 +180,16 @@ KeyCode unicode_key(unsigned cp) {
     if (cp >= 32 && cp < 127) return KeyCode(cp);
     for (int b = 128; b < 256; b++)
         if (cp437_unicode[b] == cp) return b;
-    return -1;
+    return kc_none;
 }
 
 // A character with modifiers, as a CSI u or modifyOtherKeys report gives it.
 KeyCode char_key(int c, int mods) {
-    if (c == 9) return combine(kb_tab, mods);
-    if (c == 13) return combine(kb_enter, mods);
-    if (c == 27) return combine(kb_esc, mods);
-    if (c == 8 || c == 127) return combine(kb_bs, mods);
-    if (c < 0) return -1;
+    if (c == kc_tab) return combine(kb_tab, mods);
+    if (c == kc_enter) return combine(kb_enter, mods);
+    if (c == kc_esc) return combine(kb_esc, mods);
+    if (c == kc_bs || c == kc_ctrl_bs) return combine(kb_bs, mods);
+    if (c < 0) return kc_none;
     if (mods & key_mod_alt) return alt_char(c);
     if (mods & key_mod_ctrl) return ctrl_char(c);
     if ((mods & key_mod_shift) && c >= 'a' && c <= 'z') return c - 'a' + 'A';
@@ -201,12 +203,12 @@ KeyCode alt_of(KeyCode key) {
     if (key > 0) return alt_char(key);
     int mods = 0;
     int base = split(key, &mods);
-    return base ? combine(base, mods | key_mod_alt) : -1;
+    return base ? combine(base, mods | key_mod_alt) : kc_none;
 }
 
 // Decode one UTF-8 character (or one Latin-1 byte) from bytes of 0x80 and up.
 int high_char(const unsigned char *b, int len, int at_end, KeyCode *key) {
-    *key = -1;
+    *key = kc_none;
     if (!utf8) {
         *key = unicode_key(b[0]);
         return 1;
@@ -236,13 +238,13 @@ int plain_key(const unsigned char *b, int len, int at_end, KeyCode *key) {
     unsigned char c = b[0];
     if (c >= 0x80) return high_char(b, len, at_end, key);
     if (c == 0)
-        *key = -3;
-    else if (c == 8 || c == 127)
-        *key = 8;
-    else if (c == 10)
-        *key = 13;
-    else if (c == 13) {
-        *key = 13;
+        *key = kc_ctrl_2;
+    else if (c == kc_bs || c == kc_ctrl_bs)
+        *key = kc_bs;
+    else if (c == kc_ctrl_enter)
+        *key = kc_enter;
+    else if (c == kc_enter) {
+        *key = kc_enter;
         if (len >= 2 && b[1] == 10) return 2;
     } else
         *key = c;
@@ -366,7 +368,7 @@ int letter_key(const Letter *table, unsigned char f, int *base, int *mods) {
 
 // Decode ESC [ ... (b[0] ESC, b[1] '[').
 int csi_key(const unsigned char *b, int len, int at_end, KeyCode *key) {
-    *key = -1;
+    *key = kc_none;
     if (len < 3) {
         if (!at_end) return 0;
         *key = alt_char('[');
@@ -430,7 +432,7 @@ int csi_key(const unsigned char *b, int len, int at_end, KeyCode *key) {
 
 // Decode ESC O ... (b[0] ESC, b[1] 'O').
 int ss3_key(const unsigned char *b, int len, int at_end, KeyCode *key) {
-    *key = -1;
+    *key = kc_none;
     if (len < 3) {
         if (!at_end) return 0;
         *key = alt_char('O');
@@ -487,7 +489,7 @@ int escape_key(const unsigned char *b, int len, int at_end, KeyCode *key) {
         return n + 1;
     }
     if (b[1] == 9 && family == key_family_linux) {
-        *key = -15; // the console's Shift-Tab
+        *key = kc_shift_tab; // the console's Shift-Tab
         return 2;
     }
     KeyCode inner;
@@ -570,7 +572,7 @@ int key_decode_add(const char *seq, KeyCode code) {
     added_count = 0;
     int n = escape_key(b, len, 1, &fixed);
     added_count = saved;
-    if (n == len && fixed != -1 && fixed != 0) return 0;
+    if (n == len && fixed != kc_none && fixed != 0) return 0;
     for (int k = 0; k < added_count; k++)
         if (added[k].len == len && memcmp(added[k].seq, b, len) == 0) {
             added[k].code = code;
@@ -606,98 +608,98 @@ KeyCode key_with_mods(KeyCode key, int mods) {
     }
 
 const KeyCap key_caps[] = {
-    {"kf1", -59},
-    {"kf2", -60},
-    {"kf3", -61},
-    {"kf4", -62},
-    {"kf5", -63},
-    {"kf6", -64},
-    {"kf7", -65},
-    {"kf8", -66},
-    {"kf9", -67},
-    {"kf10", -68},
-    {"kf11", -133},
-    {"kf12", -134},
-    {"kf13", -84},
-    {"kf14", -85},
-    {"kf15", -86},
-    {"kf16", -87},
-    {"kf17", -88},
-    {"kf18", -89},
-    {"kf19", -90},
-    {"kf20", -91},
-    {"kf21", -92},
-    {"kf22", -93},
-    {"kf23", -135},
-    {"kf24", -136},
-    {"kf25", -94},
-    {"kf26", -95},
-    {"kf27", -96},
-    {"kf28", -97},
-    {"kf29", -98},
-    {"kf30", -99},
-    {"kf31", -100},
-    {"kf32", -101},
-    {"kf33", -102},
-    {"kf34", -103},
-    {"kf35", -137},
-    {"kf36", -138},
-    {"kf37", -94},
-    {"kf38", -95},
-    {"kf39", -96},
-    {"kf40", -97},
-    {"kf41", -98},
-    {"kf42", -99},
-    {"kf43", -100},
-    {"kf44", -101},
-    {"kf45", -102},
-    {"kf46", -103},
-    {"kf47", -137},
-    {"kf48", -138},
-    {"kf49", -104},
-    {"kf50", -105},
-    {"kf51", -106},
-    {"kf52", -107},
-    {"kf53", -108},
-    {"kf54", -109},
-    {"kf55", -110},
-    {"kf56", -111},
-    {"kf57", -112},
-    {"kf58", -113},
-    {"kf59", -139},
-    {"kf60", -140},
-    {"kf61", -104},
-    {"kf62", -105},
-    {"kf63", -106},
-    {"kcuu1", -72},
-    {"kcud1", -80},
-    {"kcub1", -75},
-    {"kcuf1", -77},
-    {"khome", -71},
-    {"kend", -79},
-    {"kpp", -73},
-    {"knp", -81},
-    {"kich1", -82},
-    {"kdch1", -83},
-    {"kcbt", -15},
-    {"kent", 13},
-    {"kb2", -76},
-    {"kri", -72},
-    {"kind", -80},
-    {"kc1", -79},
-    {"kc3", -81},
-    {"ka1", -71},
-    {"ka3", -73},
-    KEY_CAP_MODS("LFT", -75, -155, -115),
-    KEY_CAP_MODS("RIT", -77, -157, -116),
-    KEY_CAP_MODS("UP", -72, -152, -141),
-    KEY_CAP_MODS("DN", -80, -160, -145),
-    KEY_CAP_MODS("HOM", -71, -151, -119),
-    KEY_CAP_MODS("END", -79, -159, -117),
-    KEY_CAP_MODS("PRV", -73, -153, -132),
-    KEY_CAP_MODS("NXT", -81, -161, -118),
-    KEY_CAP_MODS("IC", -82, -162, -146),
-    KEY_CAP_MODS("DC", -83, -163, -147),
+    {"kf1", kc_f1},
+    {"kf2", kc_f2},
+    {"kf3", kc_f3},
+    {"kf4", kc_f4},
+    {"kf5", kc_f5},
+    {"kf6", kc_f6},
+    {"kf7", kc_f7},
+    {"kf8", kc_f8},
+    {"kf9", kc_f9},
+    {"kf10", kc_f10},
+    {"kf11", kc_f11},
+    {"kf12", kc_f12},
+    {"kf13", kc_shift_f1},
+    {"kf14", kc_shift_f2},
+    {"kf15", kc_shift_f3},
+    {"kf16", kc_shift_f4},
+    {"kf17", kc_shift_f5},
+    {"kf18", kc_shift_f6},
+    {"kf19", kc_shift_f7},
+    {"kf20", kc_shift_f8},
+    {"kf21", kc_shift_f9},
+    {"kf22", kc_shift_f10},
+    {"kf23", kc_shift_f11},
+    {"kf24", kc_shift_f12},
+    {"kf25", kc_ctrl_f1},
+    {"kf26", kc_ctrl_f2},
+    {"kf27", kc_ctrl_f3},
+    {"kf28", kc_ctrl_f4},
+    {"kf29", kc_ctrl_f5},
+    {"kf30", kc_ctrl_f6},
+    {"kf31", kc_ctrl_f7},
+    {"kf32", kc_ctrl_f8},
+    {"kf33", kc_ctrl_f9},
+    {"kf34", kc_ctrl_f10},
+    {"kf35", kc_ctrl_f11},
+    {"kf36", kc_ctrl_f12},
+    {"kf37", kc_ctrl_f1},
+    {"kf38", kc_ctrl_f2},
+    {"kf39", kc_ctrl_f3},
+    {"kf40", kc_ctrl_f4},
+    {"kf41", kc_ctrl_f5},
+    {"kf42", kc_ctrl_f6},
+    {"kf43", kc_ctrl_f7},
+    {"kf44", kc_ctrl_f8},
+    {"kf45", kc_ctrl_f9},
+    {"kf46", kc_ctrl_f10},
+    {"kf47", kc_ctrl_f11},
+    {"kf48", kc_ctrl_f12},
+    {"kf49", kc_alt_f1},
+    {"kf50", kc_alt_f2},
+    {"kf51", kc_alt_f3},
+    {"kf52", kc_alt_f4},
+    {"kf53", kc_alt_f5},
+    {"kf54", kc_alt_f6},
+    {"kf55", kc_alt_f7},
+    {"kf56", kc_alt_f8},
+    {"kf57", kc_alt_f9},
+    {"kf58", kc_alt_f10},
+    {"kf59", kc_alt_f11},
+    {"kf60", kc_alt_f12},
+    {"kf61", kc_alt_f1},
+    {"kf62", kc_alt_f2},
+    {"kf63", kc_alt_f3},
+    {"kcuu1", kc_up},
+    {"kcud1", kc_down},
+    {"kcub1", kc_left},
+    {"kcuf1", kc_right},
+    {"khome", kc_home},
+    {"kend", kc_end},
+    {"kpp", kc_pgup},
+    {"knp", kc_pgdn},
+    {"kich1", kc_ins},
+    {"kdch1", kc_del},
+    {"kcbt", kc_shift_tab},
+    {"kent", kc_enter},
+    {"kb2", kc_center},
+    {"kri", kc_up},
+    {"kind", kc_down},
+    {"kc1", kc_end},
+    {"kc3", kc_pgdn},
+    {"ka1", kc_home},
+    {"ka3", kc_pgup},
+    KEY_CAP_MODS("LFT", kc_left, kc_alt_left, kc_ctrl_left),
+    KEY_CAP_MODS("RIT", kc_right, kc_alt_right, kc_ctrl_right),
+    KEY_CAP_MODS("UP", kc_up, kc_alt_up, kc_ctrl_up),
+    KEY_CAP_MODS("DN", kc_down, kc_alt_down, kc_ctrl_down),
+    KEY_CAP_MODS("HOM", kc_home, kc_alt_home, kc_ctrl_home),
+    KEY_CAP_MODS("END", kc_end, kc_alt_end, kc_ctrl_end),
+    KEY_CAP_MODS("PRV", kc_pgup, kc_alt_pgup, kc_ctrl_pgup),
+    KEY_CAP_MODS("NXT", kc_pgdn, kc_alt_pgdn, kc_ctrl_pgdn),
+    KEY_CAP_MODS("IC", kc_ins, kc_alt_ins, kc_ctrl_ins),
+    KEY_CAP_MODS("DC", kc_del, kc_alt_del, kc_ctrl_del),
 };
 
 const int key_caps_count = int(sizeof key_caps / sizeof key_caps[0]);

@@ -12,8 +12,8 @@
 #include "kit/kit.h"
 
 struct PrinterDevice {
-    FILE *file;   // the real file once opened
-    int failed;   // 1 after the file could not be opened
+    FILE *file; // the real file once opened
+    int failed; // 1 after the file could not be opened
     char path[4096];
 };
 

@@ -15,18 +15,18 @@ Cell screen[screen_rows][screen_cols];
 HwCursor hw_cursor = {0, 0, 1};
 int screen_mono = 0;
 int show_markers = 1;
-Window screen_window = {0, 0, screen_rows, screen_cols, 0, 0, 0, 0, border_none, nullptr,
-                        0, 0, 0, 0, 0, 1, nullptr, {}};
+Window screen_window = {0,       0, screen_rows, screen_cols, 0, 0, 0, 0,       border_none,
+                        nullptr, 0, 0,           0,           0, 0, 1, nullptr, {}};
 
 static HwCursor saved_cursor = {0, 0, 1}; // where the first wn_cursor_hide found the cursor
-static int cursor_saved = 0;                // 1 from a hide until the next restore
+static int cursor_saved = 0;              // 1 from a hide until the next restore
 
 // The two palette columns: DOS attribute bytes of the logical attributes 0 to 34.
-static const uint8_t palette_mono[35] = {
+static const uint8_t palette_mono[attr_count] = {
     0x07, 0x07, 0x70, 0x0F, 0x8F, 0x0F, 0x07, 0x0F, 0x0F, 0x70, 0x70, 0x00,
     0x70, 0x70, 0x07, 0x07, 0x70, 0x07, 0x07, 0x07, 0x70, 0x70, 0x07, 0x07,
     0x07, 0x0F, 0x0F, 0x07, 0x70, 0x07, 0x0F, 0x70, 0x8F, 0x8F, 0x07};
-static const uint8_t palette_colour[35] = {
+static const uint8_t palette_colour[attr_count] = {
     0x07, 0x17, 0x71, 0x1F, 0x84, 0x71, 0x04, 0x1F, 0x62, 0x20, 0x71, 0x11,
     0x10, 0x71, 0x12, 0x13, 0x14, 0x1E, 0x16, 0x17, 0x20, 0x73, 0x79, 0x60,
     0x01, 0x6F, 0x28, 0x27, 0x70, 0x72, 0x6E, 0x74, 0xF4, 0xCE, 0x47};
@@ -35,7 +35,7 @@ static const uint8_t palette_colour[35] = {
 
 // Physical attribute byte of a logical attribute in the chosen palette column.
 int wn_attr(int logical) {
-    if (logical < 0 || logical > 34) return 0x07;
+    if (logical < 0 || logical >= attr_count) return 0x07;
     return screen_mono ? palette_mono[logical] : palette_colour[logical];
 }
 
@@ -57,13 +57,19 @@ static void paint_cell(int row, int col, int logical) {
 
 // ---- Geometry --------------------------------------------------------------------
 
-static int has_border(const Window *w) { return w->border != border_none; }
+static int has_border(const Window *w) {
+    return w->border != border_none;
+}
 
 // Screen row of the text area's first row.
-static int text_top(const Window *w) { return w->row + (has_border(w) ? 1 : 0); }
+static int text_top(const Window *w) {
+    return w->row + (has_border(w) ? 1 : 0);
+}
 
 // Screen column of the text area's first column.
-static int text_left(const Window *w) { return w->col + (has_border(w) ? 1 : 0) + w->margin_left; }
+static int text_left(const Window *w) {
+    return w->col + (has_border(w) ? 1 : 0) + w->margin_left;
+}
 
 // Rows of the text area.
 int wn_text_rows(const Window *w) {
@@ -99,11 +105,20 @@ static void draw_border(const Window *w) {
     int left = w->col, right = w->col + w->width - 1;
     uint8_t box[6];
     switch (w->border) {
-    case border_single: memcpy(box, single_box, 6); break;
-    case border_double: memcpy(box, double_box, 6); break;
-    case border_shade: memset(box, 0xB2, 6); break;
-    case border_reverse: memset(box, ' ', 6); break;
-    default: return;
+    case border_single:
+        memcpy(box, single_box, 6);
+        break;
+    case border_double:
+        memcpy(box, double_box, 6);
+        break;
+    case border_shade:
+        memset(box, 0xB2, 6);
+        break;
+    case border_reverse:
+        memset(box, ' ', 6);
+        break;
+    default:
+        return;
     }
     for (int c = left + 1; c < right; c++) {
         put_cell(top, c, box[1], w->border_attr);
@@ -141,7 +156,7 @@ void wn_init() {
     screen_mono = (no_colour && *no_colour) || !bk_has_colour();
     cursor_saved = 0;
     for (auto &row : screen)
-        for (auto &c : row) c = {' ', uint8_t(wn_attr(0)), 0};
+        for (auto &c : row) c = {' ', uint8_t(wn_attr(attr_screen)), attr_screen};
 }
 
 // Fill a window record with its frame and the defaults; nothing is shown.
@@ -153,8 +168,8 @@ void wn_define(Window *w, int row, int col, int height, int width, int border) {
     w->border = border;
     w->cur_row = 0;
     w->cur_col = 0;
-    w->text_attr = 1;
-    w->border_attr = 1;
+    w->text_attr = attr_plain;
+    w->border_attr = attr_plain;
     w->title = nullptr;
     w->save_under = 0;
     w->keep_tail = 0;
@@ -185,7 +200,7 @@ void wn_close(Window *w) {
             memcpy(&screen[w->row + r][w->col], &w->saved[r * w->width], w->width * sizeof(Cell));
     } else {
         for (int r = w->row; r < w->row + w->height; r++)
-            for (int c = w->col; c < w->col + w->width; c++) put_cell(r, c, ' ', 0);
+            for (int c = w->col; c < w->col + w->width; c++) put_cell(r, c, ' ', attr_screen);
     }
     w->is_open = 0;
 }
@@ -200,7 +215,7 @@ void wn_clear(Window *w) {
 // Blank the whole screen.
 void wn_clear_screen() {
     for (int r = 0; r < screen_rows; r++)
-        for (int c = 0; c < screen_cols; c++) put_cell(r, c, ' ', 0);
+        for (int c = 0; c < screen_cols; c++) put_cell(r, c, ' ', attr_screen);
     screen_window.cur_row = 0;
     screen_window.cur_col = 0;
 }
@@ -251,7 +266,8 @@ static void new_row(Window *w) {
     int top = text_top(w), left = text_left(w);
     for (int r = 0; r + 1 < rows; r++)
         for (int c = 0; c < cols; c++)
-            if (top + r + 1 < screen_rows && left + c < screen_cols && top + r >= 0 && left + c >= 0)
+            if (top + r + 1 < screen_rows && left + c < screen_cols && top + r >= 0 &&
+                left + c >= 0)
                 screen[top + r][left + c] = screen[top + r + 1][left + c];
     for (int c = 0; c < cols; c++) put_cell(top + rows - 1, left + c, ' ', w->text_attr);
     w->cur_row = rows - 1;
@@ -281,7 +297,8 @@ void wn_puts(const char *text, Window *w) {
             if (*p == ' ') continue; // blanks past the edge are dropped, not wrapped
             new_row(w);
         }
-        put_cell(text_top(w) + w->cur_row, text_left(w) + w->cur_col, (unsigned char)*p, w->text_attr);
+        put_cell(text_top(w) + w->cur_row, text_left(w) + w->cur_col, (unsigned char)*p,
+                 w->text_attr);
         w->cur_col++;
     }
     if (!w->keep_tail) blank_tail(w);
@@ -291,8 +308,10 @@ void wn_puts(const char *text, Window *w) {
 void wn_puts_at(int row, int col, const char *text, Window *w) {
     int cols = wn_text_cols(w);
     int len = int(strlen(text));
-    if (col == -1) col = (cols - len) / 2;
-    else if (col == -2) col = cols - len;
+    if (col == -1)
+        col = (cols - len) / 2;
+    else if (col == -2)
+        col = cols - len;
     if (col < 0) col = 0;
     wn_locate(row, col, w);
     wn_puts(text, w);
@@ -342,15 +361,15 @@ void wn_paint_cell(int attr, Window *w) {
     }
 }
 
-// Recolour an area: 2 the cursor's row of the text area, 4 the whole frame.
+// Recolour an area: the cursor's row of the text area, or the whole frame.
 int wn_paint_area(int attr, int area, Window *w) {
-    if (area == 2) {
+    if (area == area_row) {
         int cols = wn_text_cols(w);
         if (w->cur_row < 0 || w->cur_row >= wn_text_rows(w)) return 1; // no text row to paint
         for (int c = 0; c < cols; c++) paint_cell(text_top(w) + w->cur_row, text_left(w) + c, attr);
         return 1;
     }
-    if (area == 4) {
+    if (area == area_window) {
         for (int r = w->row; r < w->row + w->height; r++)
             for (int c = w->col; c < w->col + w->width; c++) paint_cell(r, c, attr);
         return 1;
@@ -398,32 +417,46 @@ void wn_cursor_read(int *row, int *col, int page) {
 // ---- Memory and the end --------------------------------------------------------------
 
 // Release a block the kit allocated.
-void wn_free(void *block) { free(block); }
+void wn_free(void *block) {
+    free(block);
+}
 
 // Write both texts on the bottom line and end the program with status 1.
 void wn_fatal(const char *text1, const char *text2) {
     char message[161];
     snprintf(message, sizeof message, "%s%s", text1, text2);
-    for (int c = 0; c < screen_cols; c++) put_cell(screen_rows - 1, c, ' ', 0);
+    for (int c = 0; c < screen_cols; c++) put_cell(screen_rows - 1, c, ' ', attr_screen);
     for (int c = 0; message[c] && c < screen_cols; c++)
-        put_cell(screen_rows - 1, c, (unsigned char)message[c], 0);
+        put_cell(screen_rows - 1, c, (unsigned char)message[c], attr_screen);
     bk_exit(1, message);
 }
 
 // Bring the device back and end the program.
-void kit_exit(int status) { bk_exit(status, nullptr); }
+void kit_exit(int status) {
+    bk_exit(status, nullptr);
+}
 
 // Wait for a key.
-KeyCode key_get() { return bk_key_get(); }
+KeyCode key_get() {
+    return bk_key_get();
+}
 
 // The waiting key, left waiting; 0 when none.
-KeyCode key_peek() { return bk_key_peek(); }
+KeyCode key_peek() {
+    return bk_key_peek();
+}
 
 // Sound the bell.
-void beep() { bk_beep(); }
+void beep() {
+    bk_beep();
+}
 
 // Bring the device up to date now.
-void wn_flush() { bk_flush(); }
+void wn_flush() {
+    bk_flush();
+}
 
 // A backend with nothing more to do for a flush than for a key wait presents.
-__attribute__((weak)) void bk_flush() { bk_present(); }
+__attribute__((weak)) void bk_flush() {
+    bk_present();
+}

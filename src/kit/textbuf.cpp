@@ -110,7 +110,9 @@ int tb_load_file(TextBuffer *b, const char *path) {
 }
 
 // Fill a buffer from the file of its name.
-int tb_load(TextBuffer *b) { return tb_load_file(b, b->name); }
+int tb_load(TextBuffer *b) {
+    return tb_load_file(b, b->name);
+}
 
 // ---- The view ----------------------------------------------------------------------
 
@@ -168,7 +170,8 @@ void tb_show(Window *w) {
         int len = int(strlen(text));
         view_row(w, row, b->shift < len ? text + b->shift : "", v.cols);
     }
-    if (row < v.rows && line >= b->count && show_markers) view_row(w, row++, "###-bottom-###", v.cols);
+    if (row < v.rows && line >= b->count && show_markers)
+        view_row(w, row++, "###-bottom-###", v.cols);
     for (; row < v.rows; row++) view_row(w, row, "", v.cols);
     w->cur_row = saved_row;
     w->cur_col = saved_col;
@@ -176,8 +179,31 @@ void tb_show(Window *w) {
 }
 
 // The larger and the smaller of two integers.
-static int max_of(int a, int b) { return a > b ? a : b; }
-static int min_of(int a, int b) { return a < b ? a : b; }
+static int max_of(int a, int b) {
+    return a > b ? a : b;
+}
+static int min_of(int a, int b) {
+    return a < b ? a : b;
+}
+
+// The keys the view moves on, as tb_move receives them: scan codes, minus the KeyCodes.
+enum ViewScan {
+    scan_home = -kc_home,
+    scan_up = -kc_up,
+    scan_pgup = -kc_pgup,
+    scan_left = -kc_left,
+    scan_right = -kc_right,
+    scan_end = -kc_end,
+    scan_down = -kc_down,
+    scan_pgdn = -kc_pgdn,
+    scan_ctrl_left = -kc_ctrl_left,
+    scan_ctrl_right = -kc_ctrl_right,
+    scan_ctrl_pgdn = -kc_ctrl_pgdn,
+    scan_ctrl_pgup = -kc_ctrl_pgup,
+};
+
+// The presses a Ctrl key stands for, and the columns a step past an edge shifts.
+constexpr int view_ctrl_presses = 5, view_shift_cols = 5;
 
 // Move the view for one extended key pressed k times; 1 when the page must be redrawn.
 int tb_move(int scan, int k, Window *w) {
@@ -187,8 +213,10 @@ int tb_move(int scan, int k, Window *w) {
     int top = b->top, shift = b->shift, row = w->cur_row, col = w->cur_col;
     int home_row = show_markers ? 1 : 0;
     switch (scan) {
-    case 132: k = 5; [[fallthrough]];
-    case 72: // Up
+    case scan_ctrl_pgup:
+        k = view_ctrl_presses;
+        [[fallthrough]];
+    case scan_up:
         row -= k;
         if (row < 0) {
             row = 0;
@@ -196,8 +224,10 @@ int tb_move(int scan, int k, Window *w) {
         }
         if (top == -1 && row == 0) row = 1;
         break;
-    case 118: k = 5; [[fallthrough]];
-    case 80: // Down
+    case scan_ctrl_pgdn:
+        k = view_ctrl_presses;
+        [[fallthrough]];
+    case scan_down:
         row += k;
         if (row > v.rows - 1) {
             row = v.rows - 1;
@@ -205,44 +235,50 @@ int tb_move(int scan, int k, Window *w) {
         }
         row = min_of(row, b->count - top - 1);
         break;
-    case 73: // PgUp
+    case scan_pgup:
         top = max_of(top - (v.rows - 1), v.top_min);
         if (top == v.top_min) row = home_row;
         break;
-    case 81: // PgDn
+    case scan_pgdn:
         top = min_of(top + (v.rows - 1), v.top_max);
         if (top == v.top_max) row = b->count - top - 1;
         break;
-    case 71: // Home
+    case scan_home:
         top = v.top_min;
         shift = 0;
         col = 0;
         row = home_row;
         break;
-    case 79: // End
+    case scan_end:
         top = v.top_max;
         shift = 0;
         col = 0;
         row = b->count - top - 1;
         break;
-    case 115: k = 5; [[fallthrough]];
-    case 75: // Left
+    case scan_ctrl_left:
+        k = view_ctrl_presses;
+        [[fallthrough]];
+    case scan_left:
         col -= k;
         if (col < 0) {
             col = 0;
-            shift = max_of(shift - 5, 0);
+            shift = max_of(shift - view_shift_cols, 0);
         }
         break;
-    case 116: k = 5; [[fallthrough]];
-    case 77: // Right
+    case scan_ctrl_right:
+        k = view_ctrl_presses;
+        [[fallthrough]];
+    case scan_right:
         col += k;
         if (col > v.cols - 1) {
             col = v.cols - 1;
-            shift = min_of(shift + 5, max_of(b->longest - v.cols, 0));
+            shift = min_of(shift + view_shift_cols, max_of(b->longest - v.cols, 0));
         }
         col = min_of(col, b->longest - shift - 1);
         break;
-    default: beep(); return 0;
+    default:
+        beep();
+        return 0;
     }
     // Keep the view inside its bounds whatever the buffer's shape; the first
     // line may stay at the top of a buffer shorter than the window.

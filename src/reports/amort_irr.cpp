@@ -81,7 +81,7 @@ static int irr_report(int report_dest, int mode, int max_st, int capacity, int *
     return rpt_end_rule(report_dest, m, line_no);
 }
 
-// Produce the IRR yield amortization of the cash flows on the printer (1) or the screen.
+// Produce the IRR yield amortization of the cash flows on the printer or the screen.
 void amort_irr(int report_dest) {
     int last = cash_flows.cf_last;
     if (last < 0 || last > table_last) {

@@ -114,7 +114,7 @@ static int partial_report(int report_dest, int mode, int max_st, int capacity, i
     return ok && rpt_end_rule(report_dest, m, line_no);
 }
 
-// Produce the partial/skipped payment schedule on the printer (1) or the screen.
+// Produce the partial/skipped payment schedule on the printer or the screen.
 void amort_partial(int report_dest) {
     double n = regs.n;
     if (n > table_last) {

@@ -189,7 +189,7 @@ static int payment_report(int report_dest, int mode, int max_st, int capacity, i
     return ok && rpt_end_rule(report_dest, m, line_no);
 }
 
-// Produce the payment amortization schedule on the printer (1) or the screen.
+// Produce the payment amortization schedule on the printer or the screen.
 void amort_payment(int report_dest) {
     int mode = amort_mode_used();
     double n = regs.n, whole = std::trunc(n);

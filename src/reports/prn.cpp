@@ -66,9 +66,9 @@ static void prn_send_byte(int value) {
     if (printer_stream) fputc(value & 0xFF, printer_stream);
 }
 
-// Send the condensed (pcode 0) or normal printer code, a text of comma-separated byte values.
+// Send the condensed or normal printer code, a text of comma-separated byte values.
 void prn_send_code(int pcode) {
-    int ae = pcode == 0 ? 3 : 4;
+    int ae = pcode == pcode_condensed ? 3 : 4;
     char code3[25], code4[25];
     snprintf(code3, sizeof code3, "%.24s", print_info.prnt_str[3]);
     snprintf(code4, sizeof code4, "%.24s", print_info.prnt_str[4]);

@@ -30,7 +30,7 @@ static const char *const bad_n_msg[2] = {"Number of periods", "out of range"};
 
 // Write report_line as the next line of the report; 0 when it must stop.
 int rpt_emit(int *line_no, int report_dest) {
-    if (report_dest == 1) {
+    if (report_dest == dest_printer) {
         prn_printf("%s\n", report_line);
         page_lines++;
         return 1;
@@ -171,9 +171,9 @@ int rpt_fits(double n, double lines) {
 // Begin the report on its destination and write the prepared-for lines.
 int rpt_open(int report_dest, const char *name, const char *title, int m, int max_st, int capacity,
              int *line_no) {
-    if (report_dest == 1) {
+    if (report_dest == dest_printer) {
         banner_printing();
-        prn_send_code(0);
+        prn_send_code(pcode_condensed);
         prn_blank_lines(6);
         if (!rpt_emitf(line_no, report_dest, "%s", name)) return 0;
         if (!rpt_emitf(line_no, report_dest, "%s", title)) return 0;
@@ -213,7 +213,7 @@ int rpt_row_end(int report_dest, int m) {
         key_get();
         return 0;
     }
-    if (report_dest == 1 && page_lines >= page_body + 3) prn_new_page(m);
+    if (report_dest == dest_printer && page_lines >= page_body + 3) prn_new_page(m);
     return 1;
 }
 
@@ -235,7 +235,7 @@ int rpt_end_rule(int report_dest, int m, int *line_no) {
 
 // Release what a screen report holds.
 void rpt_stop(int report_dest) {
-    if (report_dest == 1) return;
+    if (report_dest == dest_printer) return;
     tb_clear(&report_buffer);
     wn_free(report_buffer.lines);
     report_buffer.lines = nullptr;
@@ -244,9 +244,9 @@ void rpt_stop(int report_dest) {
 
 // Finish the report: the end of a printed one, or the view of a screen one.
 void rpt_close(int report_dest, const char *screen_title) {
-    if (report_dest == 1) {
+    if (report_dest == dest_printer) {
         prn_end_report();
-        prn_send_code(1);
+        prn_send_code(pcode_normal);
         if (printer_stream) fflush(printer_stream);
         return;
     }

@@ -1,12 +1,42 @@
-// What the three schedule generators share beyond the public frame: the steps of
-// the report skeleton (header, checks after a row, the end on either
+// The report output frame the three schedule generators share, private to the
+// reports: the line under construction and the screen report's buffer, printed
+// pages and printer codes, rules and subtotal blocks, rounding to cents, the steps
+// of the report skeleton (header, checks after a row, the end on either
 // destination), format-checked line writing, the guards on negated and shown
 // zeros, and the row arithmetic of the two loan schedules.
 #pragma once
 
 #include <cstddef>
 
+#include "kit/kit.h"
 #include "reports/reports.h"
+
+// ---- Lines, pages and subtotals -----------------------------------------------------
+
+constexpr int page_length = 66;
+constexpr int page_body = 54;
+
+extern char report_line[255];
+extern TextBuffer report_buffer;
+extern char page_title_line[255], page_head1_line[255], page_head2_line[255];
+extern int page_no, page_lines;
+extern double subtotals[13];
+extern int subtotal_rows;
+extern double n_int, n_odd;
+
+int rpt_emit(int *line_no, int report_dest);
+void rpt_col_rule(int m, int ch);
+void rpt_rule(int length, int ch);
+void rpt_clear_subtotals();
+int rpt_subtotal(int *line_no, int report_dest, int m);
+double round_cents(double x);
+void prn_blank_lines(int n);
+void prn_new_page(int m);
+void prn_end_report();
+// The printer codes prn_send_code sends: condensed print for a schedule, then normal.
+enum PrinterCode { pcode_condensed = 0, pcode_normal = 1 };
+void prn_send_code(int pcode);
+void split_n();
 
 // ---- Report frame helpers ---------------------------------------------------------
 

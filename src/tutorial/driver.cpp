@@ -18,18 +18,27 @@ static const char *const menu_items[6] = {
     "How to Compute Investment Yields",        "Exit Tutorial/Enter Main Program",
 };
 
-// Open the tutorial window, then run the lesson the menu gives until the exit item.
-void tut_run() {
+// Show the full-screen tutorial window every lesson and the menu are written in.
+void tut_open_window() {
     wn_define(&tutorial_window, 0, 0, 25, 79, border_single);
     tutorial_window.save_under = 1;
-    tutorial_window.border_attr = 24;
-    tutorial_window.text_attr = 0;
+    tutorial_window.border_attr = attr_tutorial_border;
+    tutorial_window.text_attr = attr_tutorial_text;
     tutorial_window.title = "The Vornek Tutorial";
     wn_open(&tutorial_window);
+}
 
+// Head the lessons' schedules: prepared for the banker, by the user, for the tutorial.
+void tut_headings() {
     strcpy(print_info.prnt_str[0], "Your Banker");
     strcpy(print_info.prnt_str[1], "You");
     strcpy(print_info.prnt_str[2], "Tutorial");
+}
+
+// Open the tutorial window, then run the lesson the menu gives until the exit item.
+void tut_run() {
+    tut_open_window();
+    tut_headings();
 
     tut_menu_intro();
     for (;;) {
@@ -62,15 +71,15 @@ void tut_run() {
 int tut_menu() {
     wn_define(&menu_window, 9, 19, 8, 43, border_double);
     menu_window.save_under = 1;
-    menu_window.text_attr = 34;
-    menu_window.border_attr = 34;
+    menu_window.text_attr = attr_menu;
+    menu_window.border_attr = attr_menu;
     menu_window.title = "TUTORIAL MENU:";
 
     tb_init(&menu_buffer, "anyname.123", 8, 42);
     for (int k = 0; k < 6; k++) tb_set_line(menu_items[k], k, &menu_buffer);
     menu_window.text_buffer = &menu_buffer;
 
-    int choice = menu_select(&menu_window, 6, 39, 1, 1, 31);
+    int choice = menu_select(&menu_window, 6, 39, 1, 1, attr_error_border);
     return choice == 6 ? -1 : choice;
 }
 
@@ -137,12 +146,12 @@ int menu_select(Window *w, int count, int width, int per_row, int first, int bar
     Window bar{};
     wn_define(&bar, 0, 0, 1, per_row == 1 ? width : width - 1, border_none);
     bar_to_cursor(&bar, w);
-    if (wn_paint_area(bar_attr, 4, &bar) < 0) goto done;
+    if (wn_paint_area(bar_attr, area_window, &bar) < 0) goto done;
 
     for (;;) {
         KeyCode key = key_get();
         if (key == kc_enter) break;
-        if (wn_paint_area(normal, 4, &bar) < 0) goto done;
+        if (wn_paint_area(normal, area_window, &bar) < 0) goto done;
 
         int k = key == kc_right || key == kc_left ? width : 1;
         if (key == kc_right) w->cur_col += width - 1;
@@ -169,7 +178,7 @@ int menu_select(Window *w, int count, int width, int per_row, int first, int bar
         }
 
         bar_to_cursor(&bar, w);
-        if (wn_paint_area(bar_attr, 4, &bar) < 0) goto done;
+        if (wn_paint_area(bar_attr, area_window, &bar) < 0) goto done;
         wn_cursor_hide();
     }
     chosen = item;

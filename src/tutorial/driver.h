@@ -6,6 +6,8 @@
 extern Window tutorial_window, menu_window;
 extern TextBuffer menu_buffer;
 
+void tut_open_window();
+void tut_headings();
 void tut_run();
 int tut_menu();
 void tut_menu_intro();

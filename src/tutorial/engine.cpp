@@ -26,16 +26,17 @@ void lesson_expect(KeyCode key) {
 
 // Take down the calculator windows a lesson may have left and reset its values.
 void lesson_abort_reset() {
-    if (fin_shown) close_fin_display();
-    if (periodic_cf_shown) close_periodic_cf_window();
-    if (strip_shown) close_strip();
-    if (factor_shown) close_factor_window();
-    if (status_shown) close_status_display();
+    close_fin_display();
+    close_periodic_cf_window();
+    close_strip();
+    close_factor_window();
+    close_status_display();
     if (display_window.is_open) wn_close(&display_window);
     if (keypad_window.is_open) wn_close(&keypad_window);
     clear_fin_registers();
     for (double &level : calc_stack.level) level = 0.0;
-    // Entries 0 to 10 only: cf[11] and fac[11], like cf_last, keep what they hold.
+    // Only entries 0 to 10, the periods the lessons write, go back to their
+    // defaults; the later entries, like cf_last, keep what they hold.
     for (int k = 0; k <= 10; k++) {
         cash_flows.cf[k] = 0.0;
         factors.fac[k] = 1.0;

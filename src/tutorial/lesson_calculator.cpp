@@ -1,5 +1,5 @@
 // Lesson 2, using the calculator: the keypad picture built step by step, a tour
-// of its key groups (each lit in attribute 33 while the page talks about it, with
+// of its key groups (each lit in attr_key_lit while the page talks about it, with
 // a pointer drawn beside the keypad), then two RPN calculations, 5 + 6 and 12 / 3,
 // that take only the exact keys they ask for. The text rows share screen rows
 // with the keypad, so keep_tail stays on for the whole lesson and every text
@@ -14,8 +14,8 @@
 
 static Window *const tw = &tutorial_window;
 
-static const int key_normal = 28; // key_hilite: key names as the keypad draws them
-static const int key_lit = 33;    // the keys a page talks about
+static const int key_normal = key_hilite; // key names as the keypad draws them
+static const int key_lit = attr_key_lit;  // the keys a page talks about
 
 static const char *const any_key_prompt = " ... press any key to continue (or ESC to exit)...";
 static const char *const any_key_prompt2 = " ...press any key to continue (or ESC to exit)...    ";

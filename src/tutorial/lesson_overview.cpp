@@ -406,7 +406,7 @@ static KeyCode cash_flow_page() {
                   " The window comes up when you press Shift-F1; the valid-key strip then",
                   " shows the keys that work in it."});
     wn_puts_at(10, 0, any_key_prompt, tw);
-    open_editor_shell(&periodic_cf_window, 9, 56, 14, 22, border_double, 17, 17,
+    open_editor_shell(&periodic_cf_window, 9, 56, 14, 22, border_double, attr_editor, attr_editor,
                       "Edit Periodic CFS");
     KeyCode key = lesson_page_wait();
     wn_close(&periodic_cf_window);
@@ -423,7 +423,8 @@ static KeyCode factor_page() {
                   " regular payment is made in its period.",
                   " The window comes up when you press F9."});
     wn_puts_at(10, 23, any_key_prompt, tw);
-    open_editor_shell(&factor_window, 9, 1, 14, 22, border_double, 17, 17, "Edit Pmt Factors");
+    open_editor_shell(&factor_window, 9, 1, 14, 22, border_double, attr_editor, attr_editor,
+                      "Edit Pmt Factors");
     KeyCode key = lesson_page_wait();
     wn_close(&factor_window);
     return key;
@@ -437,7 +438,8 @@ static KeyCode memo_page() {
                   " for example about the figures of a loan, and keep them with your",
                   " calculations. The window comes up when you press the [m] key."});
     wn_puts_at(6, 0, any_key_prompt, tw);
-    open_editor_shell(&memo_window, 9, 7, 13, 65, border_single, 23, 30, "Edit/Review Memo/Notes");
+    open_editor_shell(&memo_window, 9, 7, 13, 65, border_single, attr_memo_text, attr_memo_border,
+                      "Edit/Review Memo/Notes");
     KeyCode key = lesson_page_wait();
     wn_close(&memo_window);
     return key;

@@ -19,7 +19,7 @@ static Window *const tw = &tutorial_window;
 static const char *const continue_prompt = "...press any key to continue (or ESC to exit)...";
 
 // Attributes of the pictured editor: the line being entered and a finished line.
-static const int line_entering = 6, line_finished = 17;
+static const int line_entering = attr_display_line, line_finished = attr_editor;
 
 // The regular payment that amortizes the example, to six decimals.
 static const double example_payment = 2156.480293;
@@ -33,7 +33,7 @@ static void blank(int row, int col, int count) {
 // Recolour a row of the factor editor, leaving the cursor on it.
 static void mark_line(int row, int attr) {
     wn_locate(row, 0, &factor_window);
-    wn_paint_area(attr, 2, &factor_window);
+    wn_paint_area(attr, area_row, &factor_window);
 }
 
 // Write a row of the factor editor from its column 0 and colour it.
@@ -296,7 +296,7 @@ void lesson_uneven_payments() {
                   "the screen, and [ESC] brings you back to the tutorial.         "});
     wn_puts_at(22, 7, "...press [Alt]+[F4] to continue...", tw);
     lesson_expect(kc_alt_f4);
-    amort_partial(0);
+    amort_partial(dest_screen);
     close_strip();
 
     // Page 18: what the schedule shows.

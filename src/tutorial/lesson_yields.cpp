@@ -18,7 +18,7 @@ static Window *const tw = &tutorial_window;
 static const char *const continue_prompt = "...press any key to continue (or ESC to exit)...";
 
 // Attributes of the pictured editor: the row being entered and a finished row.
-static const int line_entering = 6, line_finished = 17;
+static const int line_entering = attr_display_line, line_finished = attr_editor;
 
 // The internal rate of return of the example in percent, to six decimals, and
 // as the display line shows it.
@@ -33,7 +33,7 @@ static void blank(int row, int col, int count) {
 // Recolour a row of the cash-flow editor, leaving the cursor on it.
 static void mark_line(int row, int attr) {
     wn_locate(row, 0, &periodic_cf_window);
-    wn_paint_area(attr, 2, &periodic_cf_window);
+    wn_paint_area(attr, area_row, &periodic_cf_window);
 }
 
 // Write a row of the cash-flow editor from its column 0 and colour it.
@@ -51,7 +51,7 @@ __attribute__((format(printf, 3, 4))) static void flow_line(int row, int attr, c
 
 // Put a text in the display line as the calculator shows its modes.
 static void display_mode(const char *text) {
-    display_window.text_attr = 6;
+    display_window.text_attr = attr_display_line;
     wn_clear(&display_window);
     wn_locate(0, 0, &display_window);
     wn_printf(&display_window, "%s", text);
@@ -260,7 +260,7 @@ void lesson_yields() {
     wn_puts_at(22, 0, "...press [Alt]+[F2] to continue...               ", tw);
     lesson_expect(kc_alt_f2);
     prepared_for("Your Brother-In-Law");
-    amort_irr(0);
+    amort_irr(dest_screen);
     close_strip();
     prepared_for("Your Banker");
 

@@ -1,14 +1,17 @@
 # Shared by the tmux end-to-end scripts: a private tmux server with a shell in
 # one pane, the program run from the repository root, and waits that poll the
 # pane with a time limit. Source it with the binary and the repository root as
-# the script's arguments.
+# the script's arguments. A script that cannot run here exits with VK_SKIP, which
+# CTest reports as skipped.
+
+VK_SKIP=77
 
 VK_BIN=${1:?usage: script <vktutor binary> <repository root>}
 VK_ROOT=${2:?usage: script <vktutor binary> <repository root>}
 
 if ! command -v tmux >/dev/null 2>&1; then
     echo "tmux is not installed: skipped"
-    exit 0
+    exit "$VK_SKIP"
 fi
 
 VK_BIN=$(cd "$(dirname "$VK_BIN")" && pwd)/$(basename "$VK_BIN")

@@ -18,33 +18,8 @@
 // Bring the face to its state right after start-up, on a blank screen.
 inline void face_start() {
     kit_start_headless(1);
-    Window *all[] = {&keypad_window, &display_window,     &fin_window,    &stack_window,
-                     &status_window, &strip_window,       &report_window, &help_window,
-                     &error_window,  &periodic_cf_window, &factor_window, &memo_window,
-                     &title_window};
-    for (Window *w : all) *w = Window{};
-    stack_shown = fin_shown = status_shown = periodic_cf_shown = factor_shown = strip_shown = 0;
-
-    wn_define(&keypad_window, 5, 22, 12, 35, border_double);
-    keypad_window.save_under = 1;
-    wn_define(&strip_window, 23, 0, 2, 79, border_none);
-    strip_window.save_under = 1;
-    strip_window.text_attr = 1;
-    strip_window.margin_left = 0;
-    strip_window.margin_right = 0;
-    wn_define(&report_window, 0, 0, 22, 79, border_single);
-    report_window.save_under = 1;
-    wn_define(&help_window, 12, 0, 10, 79, border_single);
-    help_window.save_under = 1;
-    help_window.border_attr = 27;
-    help_window.text_attr = 20;
-    help_window.title = "Help Information";
-
-    regs = {};
-    calc_stack = {};
-    settings = {1, 2, 0, 0.0, 0, 0, 0, 0};
-    strcpy(disp_fmt, "%-16.2lf");
-    strcpy(display_text, " 0.00");
+    face_defaults();
+    calc_defaults();
 }
 
 // Rows r0..r1 (inclusive), columns c0..c1 (inclusive) of a screen as text.

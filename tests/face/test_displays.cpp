@@ -39,7 +39,8 @@ TEST_F(Displays, FinancialDisplayAtTheDefaults) {
     EXPECT_EQ(join_rows(text_rows(s, 0, 9, 0, 25)), join_rows(want));
     std::vector<std::string> attrs(10, std::string(26, '.'));
     for (int r = 1; r <= 8; r++) attrs[r] = "..##" + std::string(22, '.');
-    EXPECT_EQ(join_rows(attr_rows(s, 0, 9, 0, 25, {{29, '.'}, {28, '#'}})), join_rows(attrs));
+    EXPECT_EQ(join_rows(attr_rows(s, 0, 9, 0, 25, {{attr_fin_status, '.'}, {key_hilite, '#'}})),
+              join_rows(attrs));
 }
 
 TEST_F(Displays, StatusDisplayAtTheDefaults) {
@@ -55,7 +56,8 @@ TEST_F(Displays, StatusDisplayAtTheDefaults) {
     EXPECT_EQ(join_rows(text_rows(s, 0, 9, 52, 77)), join_rows(want));
     std::vector<std::string> attrs(10, std::string(26, '.'));
     for (int r = 1; r <= 8; r++) attrs[r] = "..#" + std::string(23, '.');
-    EXPECT_EQ(join_rows(attr_rows(s, 0, 9, 52, 77, {{29, '.'}, {28, '#'}})), join_rows(attrs));
+    EXPECT_EQ(join_rows(attr_rows(s, 0, 9, 52, 77, {{attr_fin_status, '.'}, {key_hilite, '#'}})),
+              join_rows(attrs));
 }
 
 TEST_F(Displays, StackDisplayShowsTheFourNamedLevels) {
@@ -72,7 +74,7 @@ TEST_F(Displays, StackDisplayShowsTheFourNamedLevels) {
     };
     EXPECT_EQ(join_rows(text_rows(s, 0, 5, 27, 50)), join_rows(want));
     std::vector<std::string> attrs(6, std::string(24, '#'));
-    EXPECT_EQ(join_rows(attr_rows(s, 0, 5, 27, 50, {{28, '#'}})), join_rows(attrs));
+    EXPECT_EQ(join_rows(attr_rows(s, 0, 5, 27, 50, {{key_hilite, '#'}})), join_rows(attrs));
 }
 
 TEST_F(Displays, OneRegisterLineIsRedrawnAlone) {
@@ -84,9 +86,9 @@ TEST_F(Displays, OneRegisterLineIsRedrawnAlone) {
     HlScreen s = hl_capture();
     EXPECT_EQ(changed_rows(before, s), std::vector<int>{4});
     EXPECT_EQ(fin_row(s, 3), padded("F4pmt=-1234.50", 22));
-    EXPECT_EQ(logical_at(s, 4, 2), 28);
-    EXPECT_EQ(logical_at(s, 4, 3), 28);
-    EXPECT_EQ(logical_at(s, 4, 4), 29);
+    EXPECT_EQ(logical_at(s, 4, 2), key_hilite);
+    EXPECT_EQ(logical_at(s, 4, 3), key_hilite);
+    EXPECT_EQ(logical_at(s, 4, 4), attr_fin_status);
 }
 
 TEST_F(Displays, EachCodeRedrawsItsOwnRegister) {
@@ -171,8 +173,8 @@ TEST_F(Displays, StatusValueTexts) {
         // The line is rewritten whole (no remnant of a longer text) and alone.
         EXPECT_EQ(status_row(s, c.row), padded(c.line, 22)) << c.line;
         for (int r : changed_rows(before, s)) EXPECT_EQ(r, 1 + c.row) << c.line;
-        EXPECT_EQ(logical_at(s, 1 + c.row, 54), 28) << c.line;
-        EXPECT_EQ(logical_at(s, 1 + c.row, 55), 29) << c.line;
+        EXPECT_EQ(logical_at(s, 1 + c.row, 54), key_hilite) << c.line;
+        EXPECT_EQ(logical_at(s, 1 + c.row, 55), attr_fin_status) << c.line;
     }
 }
 

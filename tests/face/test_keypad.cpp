@@ -77,8 +77,10 @@ TEST_F(Keypad, PictureAttributesWithEveryPaintedKey) {
     };
     for (const char *t : text) want.push_back(".." + std::string(t) + "..");
     want.push_back(std::string(35, '.'));
-    EXPECT_EQ(join_rows(attr_rows(s, 5, 16, 22, 56, {{1, '.'}, {28, '#'}, {6, '6'}})),
-              join_rows(want));
+    EXPECT_EQ(
+        join_rows(attr_rows(s, 5, 16, 22, 56,
+                            {{attr_plain, '.'}, {key_hilite, '#'}, {attr_display_line, '6'}})),
+        join_rows(want));
 }
 
 TEST_F(Keypad, EachGroupRepaintsExactlyItsCells) {
@@ -98,13 +100,13 @@ TEST_F(Keypad, EachGroupRepaintsExactlyItsCells) {
     for (const Case &c : cases) all.insert(c.cells->begin(), c.cells->end());
     EXPECT_EQ(cells_in(drawn, 28), all);
     for (const Case &c : cases) {
-        c.paint(33);
+        c.paint(attr_key_lit);
         HlScreen s = hl_capture();
         EXPECT_EQ(cells_in(s, 33), *c.cells) << c.name;
         for (int r = 0; r < screen_rows; r++)
             for (int col = 0; col < screen_cols; col++)
                 EXPECT_EQ(s.cells[r][col].ch, drawn.cells[r][col].ch) << c.name;
-        c.paint(28);
+        c.paint(key_hilite);
         EXPECT_TRUE(same_cells(hl_capture(), drawn)) << c.name << " not put back by 28";
     }
 }
@@ -138,7 +140,8 @@ TEST_F(Keypad, ShowXFormatsTheRegister) {
         show_x();
         HlScreen s = hl_capture();
         EXPECT_EQ(display_line(s), c.line) << c.x;
-        for (int col = 28; col <= 49; col++) EXPECT_EQ(logical_at(s, 7, col), 6) << c.x;
+        for (int col = 28; col <= 49; col++)
+            EXPECT_EQ(logical_at(s, 7, col), attr_display_line) << c.x;
     }
 }
 
@@ -175,10 +178,10 @@ TEST_F(Keypad, BannersAndTheirAttributes) {
         const char *line;
         int attr;
     } cases[] = {
-        {banner_computing, "C O M P U T I N G   ", 4},
-        {banner_printing, "P R I N T I N G     ", 4},
-        {banner_preparing, "PREPARING AMORT.    ", 4},
-        {banner_reviewing, "REVIEWING AMORT.    ", 6},
+        {banner_computing, "C O M P U T I N G   ", attr_busy_banner},
+        {banner_printing, "P R I N T I N G     ", attr_busy_banner},
+        {banner_preparing, "PREPARING AMORT.    ", attr_busy_banner},
+        {banner_reviewing, "REVIEWING AMORT.    ", attr_display_line},
     };
     draw_keypad();
     calc_stack.level[0] = -98765.43;

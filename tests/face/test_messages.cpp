@@ -37,7 +37,9 @@ TEST_F(Messages, DivisionMessageBox) {
     EXPECT_EQ(join_rows(text_rows(box, 6, 12, 3, 27)), join_rows(want));
     std::vector<std::string> attrs(7, "." + std::string(23, 'o') + ".");
     attrs[0] = attrs[6] = std::string(25, '.');
-    EXPECT_EQ(join_rows(attr_rows(box, 6, 12, 3, 27, {{31, '.'}, {32, 'o'}})), join_rows(attrs));
+    EXPECT_EQ(
+        join_rows(attr_rows(box, 6, 12, 3, 27, {{attr_error_border, '.'}, {attr_error_text, 'o'}})),
+        join_rows(attrs));
     // Only the box's rectangle changed.
     for (int r = 0; r < screen_rows; r++)
         for (int c = 0; c < screen_cols; c++)

@@ -85,12 +85,13 @@ TEST_F(Strips, EachStripRowsAndPaintedKeys) {
         EXPECT_EQ(strip_shown, 1) << c.name;
         for (int r = 0; r < 2; r++) {
             EXPECT_EQ(screen_span(s, 23 + r, 0, 79), strip_text(c.rows[r])) << c.name << r;
-            EXPECT_EQ(attr_rows(s, 23 + r, 23 + r, 0, 78, {{1, '.'}, {28, '#'}})[0],
-                      strip_marks(c.spans[r]))
+            EXPECT_EQ(
+                attr_rows(s, 23 + r, 23 + r, 0, 78, {{attr_plain, '.'}, {key_hilite, '#'}})[0],
+                strip_marks(c.spans[r]))
                 << c.name << " row " << r;
         }
         // The screen's last column lies outside the strip window.
-        EXPECT_EQ(logical_at(s, 23, 79), 0) << c.name;
+        EXPECT_EQ(logical_at(s, 23, 79), attr_screen) << c.name;
     }
 }
 
@@ -104,11 +105,11 @@ TEST_F(Strips, EveryKeyNameInFrontOfAnEqualsSignIsPainted) {
         for (int r = 23; r <= 24; r++)
             for (int col = 1; col < 79; col++) {
                 int ch = s.cells[r][col].ch;
-                bool painted = logical_at(s, r, col) == 28;
+                bool painted = logical_at(s, r, col) == key_hilite;
                 if (ch == '=') {
-                    EXPECT_EQ(logical_at(s, r, col - 1), 28) << c.name << " " << col;
+                    EXPECT_EQ(logical_at(s, r, col - 1), key_hilite) << c.name << " " << col;
                 }
-                if (painted && logical_at(s, r, col + 1) != 28) {
+                if (painted && logical_at(s, r, col + 1) != key_hilite) {
                     int next = s.cells[r][col + 1].ch;
                     EXPECT_TRUE(next == '=' || next == '-') << c.name << " " << r << "," << col;
                 }
@@ -129,8 +130,8 @@ TEST_F(Strips, ArrowCharactersAreTheCodePageArrows) {
     EXPECT_EQ(s.cells[23][64].ch, 26);
     EXPECT_EQ(s.cells[23][71].ch, 27);
     EXPECT_EQ(s.cells[23][76].ch, 27);
-    EXPECT_EQ(logical_at(s, 23, 64), 1);
-    EXPECT_EQ(logical_at(s, 23, 76), 1);
+    EXPECT_EQ(logical_at(s, 23, 64), attr_plain);
+    EXPECT_EQ(logical_at(s, 23, 76), attr_plain);
 }
 
 TEST_F(Strips, OneStripOverAnotherLeavesNoRemnant) {
@@ -142,7 +143,7 @@ TEST_F(Strips, OneStripOverAnotherLeavesNoRemnant) {
     EXPECT_EQ(screen_span(s, 23, 0, 79), strip_text(strip_cases[1].rows[0]));
     EXPECT_EQ(screen_span(s, 24, 0, 79), strip_text(strip_cases[1].rows[1]));
     for (int r = 0; r < 2; r++)
-        EXPECT_EQ(attr_rows(s, 23 + r, 23 + r, 0, 78, {{1, '.'}, {28, '#'}})[0],
+        EXPECT_EQ(attr_rows(s, 23 + r, 23 + r, 0, 78, {{attr_plain, '.'}, {key_hilite, '#'}})[0],
                   strip_marks(strip_cases[1].spans[r]));
     // Written over, not reopened: closing brings back what was beneath the first.
     close_strip();
@@ -152,7 +153,7 @@ TEST_F(Strips, OneStripOverAnotherLeavesNoRemnant) {
 
 TEST_F(Strips, StripReopensAfterTheWindowWasTakenDown) {
     strip_main();
-    wn_close(&strip_window); // taken down through the kit, the flag still set
+    close_strip();
     fill_pattern();
     HlScreen beneath = hl_capture();
     strip_memo();

@@ -2,6 +2,8 @@
 // visibility flags, and close routines that may be called in any state.
 #include "face/face_fixture.h"
 
+#include <type_traits>
+
 namespace {
 
 class Windows : public ::testing::Test {
@@ -14,24 +16,25 @@ struct Optional {
     void (*open)();
     void (*close)();
     Window *w;
-    int *flag;
+    const int *flag;
     int row, col, height, width, border, border_attr, text_attr;
     const char *title;
 };
 
 const Optional optional_windows[] = {
     {"fin", open_fin_display, close_fin_display, &fin_window, &fin_shown, 0, 0, 10, 26,
-     border_single, 29, 29, "Financial Display"},
+     border_single, attr_fin_status, attr_fin_status, "Financial Display"},
     {"stack", open_stack_display, close_stack_display, &stack_window, &stack_shown, 0, 27, 6, 24,
-     border_double, 28, 28, nullptr},
+     border_double, key_hilite, key_hilite, nullptr},
     {"status", open_status_display, close_status_display, &status_window, &status_shown, 0, 52, 10,
-     26, border_single, 29, 29, "Status Display"},
+     26, border_single, attr_fin_status, attr_fin_status, "Status Display"},
     {"periodic cf", open_periodic_cf_window, close_periodic_cf_window, &periodic_cf_window,
-     &periodic_cf_shown, 9, 56, 14, 22, border_double, 17, 17, "Edit Periodic CFS"},
+     &periodic_cf_shown, 9, 56, 14, 22, border_double, attr_editor, attr_editor,
+     "Edit Periodic CFS"},
     {"factor", open_factor_window, close_factor_window, &factor_window, &factor_shown, 9, 1, 14, 22,
-     border_double, 17, 17, "Edit Pmt Factors"},
-    {"strip", open_strip, close_strip, &strip_window, &strip_shown, 23, 0, 2, 79, border_none, 1, 1,
-     nullptr},
+     border_double, attr_editor, attr_editor, "Edit Pmt Factors"},
+    {"strip", open_strip, close_strip, &strip_window, &strip_shown, 23, 0, 2, 79, border_none,
+     attr_plain, attr_plain, nullptr},
 };
 
 // The screen is back as it was; for the editors, the rows above the key strip,
@@ -40,6 +43,15 @@ bool restored(const HlScreen &a, const HlScreen &b, const Optional &o) {
     if (o.w == &strip_window) return same_cells(a, b);
     return memcmp(a.cells, b.cells, sizeof a.cells[0] * 23) == 0;
 }
+
+// Outside the window set the flags can be read but not written, so no caller can
+// leave one out of step with its window.
+static_assert(!std::is_assignable_v<decltype((fin_shown)), int>);
+static_assert(!std::is_assignable_v<decltype((stack_shown)), int>);
+static_assert(!std::is_assignable_v<decltype((status_shown)), int>);
+static_assert(!std::is_assignable_v<decltype((periodic_cf_shown)), int>);
+static_assert(!std::is_assignable_v<decltype((factor_shown)), int>);
+static_assert(!std::is_assignable_v<decltype((strip_shown)), int>);
 
 } // namespace
 
@@ -79,7 +91,7 @@ TEST_F(Windows, EditorShellsOpenEmptyWithTheirStrips) {
     EXPECT_EQ(screen_span(s, 15, 56, 78), "║                    ║");
     EXPECT_EQ(screen_span(s, 22, 56, 78), "╚" + rule + "╝");
     EXPECT_EQ(screen_span(s, 23, 0, 19), " ESC=exit edit cfs ");
-    EXPECT_EQ(logical_at(s, 15, 60), 17);
+    EXPECT_EQ(logical_at(s, 15, 60), attr_editor);
     open_factor_window();
     s = hl_capture();
     EXPECT_EQ(screen_span(s, 9, 1, 23), "╔Edit Pmt Factors════╗");
@@ -138,7 +150,7 @@ TEST_F(Windows, ClosingTheDisplayLineBlanksItsRectangle) {
         for (int c = 0; c < screen_cols; c++) {
             if (r >= 6 && r <= 8 && c >= 27 && c <= 50) {
                 EXPECT_EQ(s.cells[r][c].ch, ' ') << r << "," << c;
-                EXPECT_EQ(logical_at(s, r, c), 0) << r << "," << c;
+                EXPECT_EQ(logical_at(s, r, c), attr_screen) << r << "," << c;
             } else {
                 EXPECT_EQ(s.cells[r][c].ch, drawn.cells[r][c].ch) << r << "," << c;
                 EXPECT_EQ(logical_at(s, r, c), logical_at(drawn, r, c)) << r << "," << c;
@@ -158,7 +170,7 @@ TEST_F(Windows, KeypadAndDisplayLineGeometry) {
     EXPECT_EQ(display_window.height, 3);
     EXPECT_EQ(display_window.width, 24);
     EXPECT_EQ(display_window.border, border_double);
-    EXPECT_EQ(display_window.text_attr, 6);
+    EXPECT_EQ(display_window.text_attr, attr_display_line);
     EXPECT_EQ(wn_text_cols(&display_window), 20);
     wn_close(&display_window);
     wn_close(&keypad_window);

@@ -30,8 +30,8 @@ TEST(TraceLevel, FromTheFirstCharacterOfTheOnlyArgument) {
         std::vector<std::string> args;
         int level, beeps;
     } cases[] = {
-        {{}, 0, 0}, {{"2"}, 2, 0}, {{"25"}, 2, 0}, {{"x"}, 72, 0}, {{"A"}, 17, 0}, {{"9"}, 9, 0},
-        {{"3", "4"}, 0, 1},
+        {{}, 0, 0},     {{"2"}, 2, 0}, {{"25"}, 2, 0},     {{"x"}, 72, 0},
+        {{"A"}, 17, 0}, {{"9"}, 9, 0}, {{"3", "4"}, 0, 1},
     };
     for (const Case &c : cases) {
         trace_level = 0;
@@ -69,10 +69,10 @@ TEST(StartupDefaults, FixedWindowsAreDefined) {
         const Window *w;
         int row, col, height, width, border, border_attr, text_attr;
     } cases[] = {
-        {&keypad_window, 5, 22, 12, 35, border_double, 1, 1},
-        {&strip_window, 23, 0, 2, 79, border_none, 1, 1},
-        {&report_window, 0, 0, 22, 79, border_single, 1, 1},
-        {&help_window, 12, 0, 10, 79, border_single, 27, 20},
+        {&keypad_window, 5, 22, 12, 35, border_double, attr_plain, attr_plain},
+        {&strip_window, 23, 0, 2, 79, border_none, attr_plain, attr_plain},
+        {&report_window, 0, 0, 22, 79, border_single, attr_plain, attr_plain},
+        {&help_window, 12, 0, 10, 79, border_single, attr_help_border, attr_help_text},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(c.w->row, c.row);
@@ -101,7 +101,8 @@ TEST(HelpFile, MissingEndsWithTheMessageBeforeAnyScreen) {
     EXPECT_EQ(r.snaps.size(), 0u); // the sponsor screen was never shown
     EXPECT_EQ(r.fatal, "error in reading file vk_help.gen");
     EXPECT_EQ(screen_span(r.last, 24, 0, 33), "error in reading file vk_help.gen");
-    for (int row = 0; row < 24; row++) EXPECT_EQ(screen_span(r.last, row, 0, 80), std::string(80, ' '));
+    for (int row = 0; row < 24; row++)
+        EXPECT_EQ(screen_span(r.last, row, 0, 80), std::string(80, ' '));
     rmdir(dir);
 }
 

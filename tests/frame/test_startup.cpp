@@ -64,7 +64,8 @@ const char *const title_golden[25] = {
 // Check every row of a screen against a golden picture.
 void expect_screen(const HlScreen &s, const char *const golden[25]) {
     auto rows = screen_text(s);
-    for (int r = 0; r < 25; r++) EXPECT_EQ(rows[r], golden[r]) << "row " << r << "\n" << join_rows(rows);
+    for (int r = 0; r < 25; r++)
+        EXPECT_EQ(rows[r], golden[r]) << "row " << r << "\n" << join_rows(rows);
 }
 
 } // namespace
@@ -76,12 +77,12 @@ TEST(Startup, SponsorScreenWholeWithItsColours) {
     ASSERT_EQ(r.snaps.size(), 2u);
     const HlScreen &s = r.snaps[0];
     expect_screen(s, sponsor_golden);
-    EXPECT_EQ(logical_at(s, 2, 3), 31);   // the frame
-    EXPECT_EQ(logical_at(s, 21, 77), 31);
-    EXPECT_EQ(logical_at(s, 4, 10), 31);  // the heading group
-    EXPECT_EQ(logical_at(s, 8, 10), 2);   // the body
-    EXPECT_EQ(logical_at(s, 19, 30), 28); // the prompt
-    EXPECT_EQ(logical_at(s, 1, 10), 0);   // outside the window
+    EXPECT_EQ(logical_at(s, 2, 3), attr_error_border); // the frame
+    EXPECT_EQ(logical_at(s, 21, 77), attr_error_border);
+    EXPECT_EQ(logical_at(s, 4, 10), attr_error_border); // the heading group
+    EXPECT_EQ(logical_at(s, 8, 10), attr_sponsor_text); // the body
+    EXPECT_EQ(logical_at(s, 19, 30), key_hilite);       // the prompt
+    EXPECT_EQ(logical_at(s, 1, 10), attr_screen);       // outside the window
     EXPECT_EQ(s.cursor.visible, 0);
 }
 
@@ -92,11 +93,11 @@ TEST(Startup, TitleScreenWholeWithItsColours) {
     ASSERT_GE(r.snaps.size(), 1u);
     const HlScreen &s = r.snaps[0];
     expect_screen(s, title_golden);
-    EXPECT_EQ(logical_at(s, 2, 12), 31);
-    EXPECT_EQ(logical_at(s, 3, 20), 29);
-    EXPECT_EQ(logical_at(s, 15, 20), 32);
-    EXPECT_EQ(logical_at(s, 16, 20), 28);
-    EXPECT_EQ(logical_at(s, 18, 20), 28);
+    EXPECT_EQ(logical_at(s, 2, 12), attr_error_border);
+    EXPECT_EQ(logical_at(s, 3, 20), attr_fin_status);
+    EXPECT_EQ(logical_at(s, 15, 20), attr_error_text);
+    EXPECT_EQ(logical_at(s, 16, 20), key_hilite);
+    EXPECT_EQ(logical_at(s, 18, 20), key_hilite);
 }
 
 TEST(Startup, MonochromeUsesTheMonoColumn) {
@@ -105,6 +106,6 @@ TEST(Startup, MonochromeUsesTheMonoColumn) {
     o.env["NO_COLOR"] = "1";
     RunResult r = run_program(o);
     ASSERT_EQ(r.snaps.size(), 1u);
-    EXPECT_EQ(r.snaps[0].cells[8][10].attr, 0x70); // logical 2 in mono
-    EXPECT_EQ(r.snaps[0].cells[2][3].attr, 0x70);  // logical 31 in mono
+    EXPECT_EQ(r.snaps[0].cells[8][10].attr, 0x70); // attr_sponsor_text in mono
+    EXPECT_EQ(r.snaps[0].cells[2][3].attr, 0x70);  // attr_error_border in mono
 }

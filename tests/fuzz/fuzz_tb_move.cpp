@@ -23,7 +23,10 @@ static TextBuffer buffer;
 static Cell before[screen_rows][screen_cols];
 
 // The scan codes the view knows, and a few it does not.
-static const int view_scans[] = {72, 80, 73, 81, 71, 79, 75, 77, 115, 116, 132, 118, 59, 82, 1};
+static const int view_scans[] = {-kc_up,        -kc_down,       -kc_pgup,      -kc_pgdn,
+                                 -kc_home,      -kc_end,        -kc_left,      -kc_right,
+                                 -kc_ctrl_left, -kc_ctrl_right, -kc_ctrl_pgup, -kc_ctrl_pgdn,
+                                 -kc_f1,        -kc_ins,        -kc_none};
 
 // Stop the run with a message; libFuzzer keeps the input that got here.
 [[noreturn]] static void fail(const char *what, int a, int b) {
@@ -166,7 +169,8 @@ static int pick_scan(FuzzedDataProvider &in) {
 
 // 1 for a scan code the view moves on.
 static int known_scan(int scan) {
-    for (int s : {72, 80, 73, 81, 71, 79, 75, 77, 115, 116, 132, 118})
+    for (int s : {-kc_up, -kc_down, -kc_pgup, -kc_pgdn, -kc_home, -kc_end, -kc_left, -kc_right,
+                  -kc_ctrl_left, -kc_ctrl_right, -kc_ctrl_pgup, -kc_ctrl_pgdn})
         if (s == scan) return 1;
     return 0;
 }
@@ -254,7 +258,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     wn_define(&w, row, col, height, width_w, border);
     w.margin_left = in.ConsumeIntegralInRange(0, 4);
     w.margin_right = in.ConsumeIntegralInRange(0, 4);
-    w.text_attr = in.ConsumeIntegralInRange(0, 34);
+    w.text_attr = in.ConsumeIntegralInRange(0, attr_count - 1);
     w.keep_tail = in.ConsumeBool();
     w.save_under = in.ConsumeBool();
     w.text_buffer = &buffer;

@@ -113,8 +113,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     wn_define(&w, row, col, height, width, border);
     w.margin_left = in.ConsumeIntegralInRange(0, 12);
     w.margin_right = in.ConsumeIntegralInRange(0, 12);
-    w.text_attr = in.ConsumeIntegralInRange(0, 34);
-    w.border_attr = in.ConsumeIntegralInRange(0, 34);
+    w.text_attr = in.ConsumeIntegralInRange(0, attr_count - 1);
+    w.border_attr = in.ConsumeIntegralInRange(0, attr_count - 1);
     w.keep_tail = in.ConsumeBool();
     w.save_under = in.ConsumeBool();
     std::string title = in.ConsumeRandomLengthString(90);
@@ -196,15 +196,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         }
         case 7:
             trace("at %d,%d wn_paint_cell\n", w.cur_row, w.cur_col);
-            wn_paint_cell(in.ConsumeIntegralInRange(0, 34), &w);
+            wn_paint_cell(in.ConsumeIntegralInRange(0, attr_count - 1), &w);
             break;
         case 8: {
-            int attr = in.ConsumeIntegralInRange(0, 34), area = in.ConsumeIntegralInRange(0, 5);
+            int attr = in.ConsumeIntegralInRange(0, attr_count - 1),
+                area = in.ConsumeIntegralInRange(0, 5);
             trace("at %d,%d wn_paint_area %d\n", w.cur_row, w.cur_col, area);
             int result = wn_paint_area(attr, area, &w);
-            if (result != (area == 2 || area == 4 ? 1 : -1))
+            if (result != (area == area_row || area == area_window ? 1 : -1))
                 fail("paint area result", area, result);
-            text_only = area != 4;
+            text_only = area != area_window;
             break;
         }
         case 9:
@@ -266,7 +267,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         } else {
             for (int r = frame.top; r <= frame.bottom; r++)
                 for (int c = frame.left; c <= frame.right; c++)
-                    if (screen[r][c].ch != ' ' || screen[r][c].logical != 0)
+                    if (screen[r][c].ch != ' ' || screen[r][c].logical != attr_screen)
                         fail("close did not blank the frame", r, c);
         }
     }

@@ -43,8 +43,10 @@ RunResult run_program(const RunOptions &o) {
     close(from_child[0]);
     int ws = 0;
     waitpid(pid, &ws, 0);
-    if (WIFSIGNALED(ws)) r.crashed = WTERMSIG(ws);
-    else if (WIFEXITED(ws) && WEXITSTATUS(ws) != 0) r.crashed = 1000 + WEXITSTATUS(ws);
+    if (WIFSIGNALED(ws))
+        r.crashed = WTERMSIG(ws);
+    else if (WIFEXITED(ws) && WEXITSTATUS(ws) != 0)
+        r.crashed = 1000 + WEXITSTATUS(ws);
     return r;
 }
 

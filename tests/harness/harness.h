@@ -10,23 +10,23 @@
 #include "kit/headless.h"
 
 struct RunOptions {
-    std::vector<std::string> args;            // arguments after the program name
-    std::vector<KeyCode> keys;                // the key script (hl_snap entries allowed)
-    std::string cwd;                          // working directory; empty: the source tree
-    std::map<std::string, std::string> env;   // variables set in the child
-    int colour = 1;                           // 0: the device has no colours
-    std::string help_dir;                     // fallback help directory ("" none)
+    std::vector<std::string> args;          // arguments after the program name
+    std::vector<KeyCode> keys;              // the key script (hl_snap entries allowed)
+    std::string cwd;                        // working directory; empty: the source tree
+    std::map<std::string, std::string> env; // variables set in the child
+    int colour = 1;                         // 0: the device has no colours
+    std::string help_dir;                   // fallback help directory ("" none)
 };
 
 struct RunResult {
-    int status = -1;        // exit status, or -1 when the script ran out first
-    int out_of_keys = 0;    // 1 when the program was still waiting for a key
-    int crashed = 0;        // signal number when the child died
+    int status = -1;     // exit status, or -1 when the script ran out first
+    int out_of_keys = 0; // 1 when the program was still waiting for a key
+    int crashed = 0;     // signal number when the child died
     int beeps = 0;
-    std::string fatal;      // wn_fatal's message
+    std::string fatal; // wn_fatal's message
     std::vector<HlScreen> snaps;
     std::vector<HlScreen> flushes; // the screen at every wn_flush
-    HlScreen last;          // the screen when the run ended
+    HlScreen last;                 // the screen when the run ended
 };
 
 // Run the program on a script.
@@ -39,7 +39,9 @@ std::vector<std::string> screen_text(const HlScreen &s);
 std::string screen_span(const HlScreen &s, int r, int c0, int c1);
 
 // Logical attribute of a cell.
-inline int logical_at(const HlScreen &s, int r, int c) { return s.cells[r][c].logical; }
+inline int logical_at(const HlScreen &s, int r, int c) {
+    return s.cells[r][c].logical;
+}
 
 // Join rows with newlines, for readable test failures.
 std::string join_rows(const std::vector<std::string> &rows);

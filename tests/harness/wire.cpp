@@ -30,9 +30,13 @@ int get(int fd, void *data, size_t size) {
     return 1;
 }
 
-void put_int(int fd, int v) { put(fd, &v, sizeof v); }
+void put_int(int fd, int v) {
+    put(fd, &v, sizeof v);
+}
 
-int get_int(int fd, int *v) { return get(fd, v, sizeof *v); }
+int get_int(int fd, int *v) {
+    return get(fd, v, sizeof *v);
+}
 
 void put_text(int fd, const std::string &s) {
     put_int(fd, int(s.size()));

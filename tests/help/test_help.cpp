@@ -38,11 +38,11 @@ TEST_F(Help, FirstShowingStartsAtTheFirstLine) {
     ASSERT_EQ(hl_snaps.size(), 1u);
     const HlScreen &s = hl_snaps[0];
     EXPECT_EQ(join_rows(text_rows(s, 12, 21, 0, 78)), join_rows(help_page(1)));
-    EXPECT_EQ(logical_at(s, 12, 0), 27);
-    EXPECT_EQ(logical_at(s, 13, 2), 20);
+    EXPECT_EQ(logical_at(s, 12, 0), attr_help_border);
+    EXPECT_EQ(logical_at(s, 13, 2), attr_help_text);
     EXPECT_EQ(screen_span(s, 23, 0, 50), " ESC=exit help HOME=begin of help END=end of help ");
     EXPECT_EQ(screen_span(s, 24, 0, 16), " ↓=down 1 line ↑");
-    EXPECT_EQ(logical_at(s, 23, 1), 28);
+    EXPECT_EQ(logical_at(s, 23, 1), key_hilite);
     EXPECT_TRUE(s.cursor.visible);
     EXPECT_EQ(s.cursor.row, 13);
     EXPECT_EQ(s.cursor.col, 2);

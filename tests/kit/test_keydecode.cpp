@@ -89,10 +89,10 @@ TEST(KeyDecode, XtermForms) {
 
 TEST(KeyDecode, CtrlWithACharacterBeyondAsciiStaysAKeyCode) {
     expect_keys(key_family_xterm, {
-                                      {"\x1b[27;5;9539~", -1},  // no PC key
+                                      {"\x1b[27;5;9539~", -1}, // no PC key
                                       {"\x1b[9539;5u", -1},
                                       {"\x1b[1000000;5u", -1},
-                                      {"\x1b[233;5u", 0x82},   // e acute, as code page 437 has it
+                                      {"\x1b[233;5u", 0x82}, // e acute, as code page 437 has it
                                   });
 }
 

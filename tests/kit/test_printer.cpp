@@ -55,8 +55,8 @@ TEST(Printer, BytesAreDroppedWhereTheyCannotGo) {
     ASSERT_EQ(pipe(pipe_fds), 0);
     close(pipe_fds[0]); // a reader that has gone
     std::string broken = "/dev/fd/" + std::to_string(pipe_fds[1]);
-    for (std::string path : {std::string("/nonexistent/dir/PRN"), dir, std::string("/dev/full"),
-                             fifo, broken}) {
+    for (std::string path :
+         {std::string("/nonexistent/dir/PRN"), dir, std::string("/dev/full"), fifo, broken}) {
         setenv("VKTUTOR_PRINTER", path.c_str(), 1);
         FILE *p = prn_device_open();
         ASSERT_NE(p, nullptr) << path;

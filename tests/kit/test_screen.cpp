@@ -54,8 +54,8 @@ TEST_F(Screen, DefineSetsDefaultsAndTextAreaSizes) {
         w.save_under = 1;
         w.keep_tail = 1;
         wn_define(&w, 1, 1, c.height, c.width, c.border);
-        EXPECT_EQ(w.text_attr, 1);
-        EXPECT_EQ(w.border_attr, 1);
+        EXPECT_EQ(w.text_attr, attr_plain);
+        EXPECT_EQ(w.border_attr, attr_plain);
         EXPECT_EQ(w.title, nullptr);
         EXPECT_EQ(w.save_under, 0);
         EXPECT_EQ(w.keep_tail, 0);
@@ -70,17 +70,17 @@ TEST_F(Screen, DefineSetsDefaultsAndTextAreaSizes) {
 TEST_F(Screen, OpenDrawsBorderTitleAndBlanksInterior) {
     fill_pattern();
     wn_define(&w, 2, 3, 5, 12, border_single);
-    w.border_attr = 31;
-    w.text_attr = 20;
+    w.border_attr = attr_error_border;
+    w.text_attr = attr_help_text;
     w.title = "ERROR";
     ASSERT_EQ(wn_open(&w), 1);
     EXPECT_EQ(span(2, 3, 15), "┌ERROR─────┐");
     EXPECT_EQ(span(3, 3, 15), "│          │");
     EXPECT_EQ(span(6, 3, 15), "└──────────┘");
     HlScreen s = hl_capture();
-    EXPECT_EQ(logical_at(s, 2, 3), 31);
-    EXPECT_EQ(logical_at(s, 3, 5), 20);
-    EXPECT_EQ(logical_at(s, 3, 3), 31);
+    EXPECT_EQ(logical_at(s, 2, 3), attr_error_border);
+    EXPECT_EQ(logical_at(s, 3, 5), attr_help_text);
+    EXPECT_EQ(logical_at(s, 3, 3), attr_error_border);
     EXPECT_EQ(span(3, 0, 3), "def"); // outside the frame untouched
     EXPECT_EQ(w.is_open, 1);
 }
@@ -122,7 +122,7 @@ TEST_F(Screen, CloseRestoresOrBlanks) {
             EXPECT_TRUE(same_cells(before, after));
         } else {
             EXPECT_EQ(span(4, 10, 30), std::string(20, ' '));
-            EXPECT_EQ(logical_at(after, 9, 29), 0);
+            EXPECT_EQ(logical_at(after, 9, 29), attr_screen);
             EXPECT_EQ(span(4, 9, 10), "n"); // beside the frame untouched
         }
     }
@@ -277,39 +277,39 @@ TEST_F(Screen, RepeatAndPutchAdvanceTheCursor) {
 
 TEST_F(Screen, PaintCellAndArea) {
     wn_define(&w, 0, 0, 4, 12, border_single);
-    w.text_attr = 1;
+    w.text_attr = attr_plain;
     w.margin_left = w.margin_right = 0;
     wn_open(&w);
     wn_puts_at(0, 0, "hello", &w);
     wn_locate(0, 1, &w);
-    wn_paint_cell(28, &w);
-    wn_paint_cell(28, &w);
+    wn_paint_cell(key_hilite, &w);
+    wn_paint_cell(key_hilite, &w);
     HlScreen s = hl_capture();
     EXPECT_EQ(span(1, 1, 6), "hello"); // characters stay
-    EXPECT_EQ(logical_at(s, 1, 1), 1);
-    EXPECT_EQ(logical_at(s, 1, 2), 28);
-    EXPECT_EQ(logical_at(s, 1, 3), 28);
-    EXPECT_EQ(logical_at(s, 1, 4), 1);
+    EXPECT_EQ(logical_at(s, 1, 1), attr_plain);
+    EXPECT_EQ(logical_at(s, 1, 2), key_hilite);
+    EXPECT_EQ(logical_at(s, 1, 3), key_hilite);
+    EXPECT_EQ(logical_at(s, 1, 4), attr_plain);
     EXPECT_EQ(w.cur_col, 3);
 
     wn_locate(1, 0, &w);
-    EXPECT_EQ(wn_paint_area(6, 2, &w), 1); // the cursor's row of the text area
+    EXPECT_EQ(wn_paint_area(attr_display_line, area_row, &w), 1);
     s = hl_capture();
-    for (int c = 1; c <= 10; c++) EXPECT_EQ(logical_at(s, 2, c), 6);
-    EXPECT_EQ(logical_at(s, 2, 0), 1);
-    EXPECT_EQ(wn_paint_area(31, 4, &w), 1); // the whole frame
+    for (int c = 1; c <= 10; c++) EXPECT_EQ(logical_at(s, 2, c), attr_display_line);
+    EXPECT_EQ(logical_at(s, 2, 0), attr_plain);
+    EXPECT_EQ(wn_paint_area(attr_error_border, area_window, &w), 1);
     s = hl_capture();
-    EXPECT_EQ(logical_at(s, 0, 0), 31);
-    EXPECT_EQ(logical_at(s, 3, 11), 31);
-    EXPECT_EQ(logical_at(s, 3, 12), 0);
-    EXPECT_EQ(wn_paint_area(31, 7, &w), -1);
+    EXPECT_EQ(logical_at(s, 0, 0), attr_error_border);
+    EXPECT_EQ(logical_at(s, 3, 11), attr_error_border);
+    EXPECT_EQ(logical_at(s, 3, 12), attr_screen);
+    EXPECT_EQ(wn_paint_area(attr_error_border, 7, &w), -1); // no area of that number
 
     // A bordered window two rows high has no text row: its border keeps its colour.
     wn_define(&w, 10, 5, 2, 20, border_single);
     wn_open(&w);
-    EXPECT_EQ(wn_paint_area(7, 2, &w), 1);
+    EXPECT_EQ(wn_paint_area(attr_display_line, area_row, &w), 1);
     s = hl_capture();
-    for (int c = 5; c < 25; c++) EXPECT_EQ(logical_at(s, 11, c), 1);
+    for (int c = 5; c < 25; c++) EXPECT_EQ(logical_at(s, 11, c), attr_plain);
 }
 
 TEST_F(Screen, CursorHideRestoreAndGoto) {
@@ -351,6 +351,30 @@ TEST_F(Screen, MonochromeColumnWhenNoColour) {
         EXPECT_EQ(wn_attr(33), c.mono ? 0x8F : 0xCE);
     }
     unsetenv("NO_COLOR");
+}
+
+// Each named attribute stands for its place in the palette: its screen attribute
+// byte in the monochrome and the colour column.
+TEST_F(Screen, NamedAttributesGiveTheirPaletteColours) {
+    struct Case {
+        int attr;
+        uint8_t mono, colour;
+    } cases[] = {
+        {attr_screen, 0x07, 0x07},       {attr_tutorial_text, 0x07, 0x07},
+        {attr_plain, 0x07, 0x17},        {attr_sponsor_text, 0x70, 0x71},
+        {attr_busy_banner, 0x8F, 0x84},  {attr_display_line, 0x07, 0x04},
+        {attr_editor, 0x07, 0x1E},       {attr_help_text, 0x70, 0x20},
+        {attr_memo_text, 0x07, 0x60},    {attr_tutorial_border, 0x07, 0x01},
+        {attr_help_border, 0x07, 0x27},  {key_hilite, 0x70, 0x70},
+        {attr_fin_status, 0x07, 0x72},   {attr_memo_border, 0x0F, 0x6E},
+        {attr_error_border, 0x70, 0x74}, {attr_error_text, 0x8F, 0xF4},
+        {attr_key_lit, 0x8F, 0xCE},      {attr_menu, 0x07, 0x47},
+    };
+    for (int colour : {0, 1}) {
+        kit_start_headless(colour);
+        for (const Case &c : cases)
+            EXPECT_EQ(wn_attr(c.attr), colour ? c.colour : c.mono) << c.attr << " " << colour;
+    }
 }
 
 TEST_F(Screen, FatalWritesBottomLineAndEndsWithOne) {

@@ -237,16 +237,16 @@ TEST(TextView, MovesAsTheTableSays) {
 
 TEST(TextView, MarkersAndShiftedLinesAreDrawn) {
     View v(20, 5);
-    tb_move(71, 1, &v.w);
+    tb_move(-kc_home, 1, &v.w);
     tb_show(&v.w);
     EXPECT_EQ(v.first_word(0), "###-top-###");
     EXPECT_EQ(v.first_word(1), "L0");
-    tb_move(79, 1, &v.w);
+    tb_move(-kc_end, 1, &v.w);
     tb_show(&v.w);
     EXPECT_EQ(v.first_word(3), "L19");
     EXPECT_EQ(v.first_word(4), "###-bottom-###");
     View s(3, 5, 1, 40);
-    tb_move(77, 30, &s.w); // shift 5
+    tb_move(-kc_right, 30, &s.w); // shift 5
     tb_show(&s.w);
     EXPECT_EQ(s.text_row(0), std::string(20, '-'));
     EXPECT_EQ(s.text_row(1), std::string(20, ' ')); // a line no longer than the shift

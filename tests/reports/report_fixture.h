@@ -1,7 +1,6 @@
 // Shared set-up for the report tests: the kit on the headless backend with the
-// report and strip windows defined as start-up defines them, the calculator
-// state at its start-up defaults with the tutorial's report headings, and the
-// printer stream captured in memory.
+// windows and the calculator state as start-up leaves them, the tutorial's report
+// headings, and the printer stream captured in memory.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,7 +15,8 @@
 #include "calc/state.h"
 #include "harness.h"
 #include "kit/headless.h"
-#include "reports/reports.h"
+#include "reports/schedule.h"
+#include "tutorial/driver.h"
 
 // Split text into lines at line feeds (a final line feed ends the last line).
 inline std::vector<std::string> split_lines(const std::string &text) {
@@ -53,25 +53,9 @@ class ReportTest : public ::testing::Test {
 
     void SetUp() override {
         kit_start_headless();
-        wn_define(&report_window, 0, 0, 22, 79, border_single);
-        report_window.save_under = 1;
-        report_window.border_attr = 1;
-        report_window.text_attr = 1;
-        wn_define(&strip_window, 23, 0, 2, 79, border_none);
-        strip_window.save_under = 1;
-        strip_window.text_attr = 1;
-        strip_window.margin_left = 0;
-        strip_window.margin_right = 0;
-        display_window = {}; // no display line until a case draws the keypad
-        regs = {};
-        settings = {1, 2, 0, 0.0, 0, 0, 0, 0};
-        cash_flows = {};
-        for (double &f : factors.fac) f = 1.0;
-        print_info = {};
-        strcpy(print_info.prnt_str[0], "Your Banker");
-        strcpy(print_info.prnt_str[1], "You");
-        strcpy(print_info.prnt_str[2], "Tutorial");
-        strcpy(display_text, " 0.00");
+        face_defaults(); // no display line until a case draws the keypad
+        calc_defaults();
+        tut_headings();
         trace_level = 0;
         printer_stream = open_memstream(&printed_data, &printed_size);
     }
@@ -134,7 +118,7 @@ class ReportTest : public ::testing::Test {
     // Run a screen report, scrolling the view line by line to read every line it holds
     // (each cut to the view's 75 columns, trailing blanks dropped). first_page gets the
     // screen as the view first shows it.
-    std::vector<std::string> screen_report(void (*generator)(int), int report_dest = 0,
+    std::vector<std::string> screen_report(void (*generator)(int), int report_dest = dest_screen,
                                            HlScreen *first_page = nullptr) {
         std::vector<KeyCode> keys = {hl_snap};
         for (int k = 0; k < 19; k++) keys.push_back(kc_down);
@@ -165,7 +149,7 @@ class ReportTest : public ::testing::Test {
     // Run a printed report and return its lines.
     std::vector<std::string> printed_report(void (*generator)(int)) {
         hl_reset({});
-        generator(1);
+        generator(dest_printer);
         return split_lines(printed());
     }
 

@@ -60,7 +60,7 @@ TEST_F(ReportTest, LongestScreenScheduleIsShown) {
     regs.n = 32747;
     regs.pmt = 100;
     hl_reset({hl_snap, kc_end, hl_snap, kc_esc});
-    amort_payment(0);
+    amort_payment(dest_screen);
     ASSERT_EQ(hl_snaps.size(), 2u);
     EXPECT_EQ(view_row(hl_snaps[0], 0), "Prepared for: Your Banker");
     EXPECT_EQ(view_row(hl_snaps[1], 19), "###-bottom-###");

@@ -26,7 +26,7 @@ TEST_F(ReportTest, PrinterCodeTokens) {
         fresh();
         strcpy(print_info.prnt_str[3], c.code);
         strcpy(print_info.prnt_str[4], "99");
-        prn_send_code(0);
+        prn_send_code(pcode_condensed);
         EXPECT_EQ(printed(), c.bytes) << c.code;
         EXPECT_EQ(hl_beeps, c.beeps) << c.code;
     }
@@ -36,12 +36,12 @@ TEST_F(ReportTest, PrinterCodeTokens) {
 TEST_F(ReportTest, PrinterCodeChoiceAndLength) {
     strcpy(print_info.prnt_str[3], "1");
     strcpy(print_info.prnt_str[4], "2,3");
-    prn_send_code(1);
+    prn_send_code(pcode_normal);
     EXPECT_EQ(printed(), std::string("\x02\x03"));
     fresh();
     strcpy(print_info.prnt_str[4], "1,2,3,4,5,6,7,8,9,10,11,"); // 24 characters
     strcpy(print_info.prnt_str[3], "1,2,3,4,5,6,7,8,9,10,1,2"); // the last token is cut off
-    prn_send_code(0);
+    prn_send_code(pcode_condensed);
     EXPECT_EQ(printed(), std::string("\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x01"));
 }
 
@@ -134,7 +134,7 @@ TEST_F(ReportTest, SubtotalBlock) {
     subtotals[3] = 99; // beyond m: not shown
     subtotal_rows = 3;
     page_lines = 10;
-    ASSERT_EQ(rpt_subtotal(&line_no, 1, 3), 1);
+    ASSERT_EQ(rpt_subtotal(&line_no, dest_printer, 3), 1);
     EXPECT_EQ(printed(), "---  ------------  ------------  ------------\n"
                          "          6573.54          0.00         12.50\n"
                          "---  ------------  ------------  ------------\n");
@@ -171,15 +171,15 @@ TEST_F(ReportTest, EndOfReportFill) {
 TEST_F(ReportTest, LineThatCannotBeStored) {
     ASSERT_EQ(tb_init(&report_buffer, "fc_help.gen", 2, 20), 1);
     int line_no = 0;
-    EXPECT_EQ(rpt_emitf(&line_no, 0, "first"), 1);
-    EXPECT_EQ(rpt_emitf(&line_no, 0, "a line longer than twenty characters"), 1);
+    EXPECT_EQ(rpt_emitf(&line_no, dest_screen, "first"), 1);
+    EXPECT_EQ(rpt_emitf(&line_no, dest_screen, "a line longer than twenty characters"), 1);
     EXPECT_STREQ(report_buffer.lines[1], "a line longer than t");
     EXPECT_EQ(line_no, 2);
-    EXPECT_EQ(rpt_emitf(&line_no, 0, "third"), 0);
+    EXPECT_EQ(rpt_emitf(&line_no, dest_screen, "third"), 0);
     EXPECT_EQ(line_no, 2);
     EXPECT_EQ(report_buffer.count, 0);
     EXPECT_EQ(report_buffer.lines[0], nullptr);
-    rpt_stop(0);
+    rpt_stop(dest_screen);
     EXPECT_EQ(report_buffer.lines, nullptr);
 }
 
@@ -220,7 +220,7 @@ TEST_F(ReportTest, TraceLinesOfAScreenReport) {
 TEST_F(ReportTest, TraceLinesOfPrinterCodes) {
     trace_level = 2;
     strcpy(print_info.prnt_str[3], "27,15");
-    prn_send_code(0);
+    prn_send_code(pcode_condensed);
     EXPECT_EQ(printed(), std::string("\n pcode a=0\n"
                                      "\n ae =3\n"
                                      "\n 3=27,15 \n 4=\n"
@@ -230,7 +230,7 @@ TEST_F(ReportTest, TraceLinesOfPrinterCodes) {
     fresh();
     trace_level = 2;
     strcpy(print_info.prnt_str[4], "7");
-    prn_send_code(1);
+    prn_send_code(pcode_normal);
     EXPECT_EQ(printed(), "\n pcode a=1\n\n ae =4\n\n 3= \n 4=7\n\x07");
 }
 
@@ -242,7 +242,7 @@ TEST_F(ReportTest, ScreenReportViewAndAfter) {
     HlScreen before = hl_capture();
     lesson3_loan();
     hl_reset({hl_snap, kc_esc});
-    amort_payment(0);
+    amort_payment(dest_screen);
     ASSERT_EQ(hl_snaps.size(), 1u);
     EXPECT_EQ(rtrim(screen_span(hl_snaps[0], 23, 0, 80)),
               " ESC=exit amortization HOME=upper left END=lower left CNTL-→=tab→ CNTL-←=tab←");
@@ -257,7 +257,7 @@ TEST_F(ReportTest, StoppedReportLeavesPreparingBanner) {
     open_display_line();
     lesson3_loan();
     hl_reset({kc_esc});
-    amort_payment(0);
+    amort_payment(dest_screen);
     EXPECT_EQ(screen_span(hl_capture(), 7, 29, 45), "PREPARING AMORT.");
 }
 
@@ -303,7 +303,7 @@ TEST_F(ReportTest, EscapeStopsTheReport) {
 TEST_F(ReportTest, OtherKeyDoesNotStopTheReport) {
     lesson3_loan();
     hl_reset({'q', hl_snap, kc_esc});
-    amort_payment(0);
+    amort_payment(dest_screen);
     ASSERT_EQ(hl_snaps.size(), 1u);
     EXPECT_EQ(view_row(hl_snaps[0], 0), "Prepared for: Your Banker");
     EXPECT_EQ(view_row(hl_snaps[0], 19),

@@ -38,7 +38,7 @@ const std::vector<std::string> worked_lines = {
 TEST_F(ReportTest, WorkedIrrScheduleOnScreen) {
     worked_flows();
     HlScreen first;
-    auto lines = screen_report(amort_irr, 0, &first);
+    auto lines = screen_report(amort_irr, dest_screen, &first);
     EXPECT_EQ(lines, worked_lines) << join_lines(lines);
     EXPECT_EQ(screen_span(first, 0, 1, 43), "INTERNAL RATE OF RETURN YIELD AMORTIZATION");
     EXPECT_EQ(report_buffer.lines, nullptr);

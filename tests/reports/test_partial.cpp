@@ -36,7 +36,7 @@ TEST_F(ReportTest, Lesson4ScheduleOnScreen) {
         "                       19173.60       9173.61       9999.99         -0.01",
         "===  ============  ============  ============  ============  ============"};
     HlScreen first;
-    auto lines = screen_report(amort_partial, 0, &first);
+    auto lines = screen_report(amort_partial, dest_screen, &first);
     EXPECT_EQ(lines, expected) << join_lines(lines);
     EXPECT_EQ(screen_span(first, 0, 1, 44), "PAYMENT (WITH PARTIAL/SKIPPED) AMORTIZATION");
     EXPECT_EQ(report_buffer.lines, nullptr);

@@ -38,7 +38,7 @@ const std::vector<std::string> lesson3_lines = {
 TEST_F(ReportTest, Lesson3ScheduleOnScreen) {
     lesson3_loan();
     HlScreen first;
-    auto lines = screen_report(amort_payment, 0, &first);
+    auto lines = screen_report(amort_payment, dest_screen, &first);
     EXPECT_EQ(lines, lesson3_lines) << join_lines(lines);
     EXPECT_EQ(screen_span(first, 0, 1, 21), "PAYMENT AMORTIZATION");
     EXPECT_EQ(report_buffer.lines, nullptr);
@@ -420,12 +420,12 @@ TEST_F(ReportTest, AccruedModeHeadings) {
               "---  ------------  ------------  ------------  ------------  ------------");
 }
 
-// Only report_dest 1 prints; every other value builds the report for the screen.
-TEST_F(ReportTest, DestinationOneOnlyPrints) {
+// Only dest_printer prints; every other value builds the report for the screen.
+TEST_F(ReportTest, OnlyThePrinterDestinationPrints) {
     struct Case {
         int dest;
         int printed;
-    } cases[] = {{1, 1}, {0, 0}, {2, 0}, {-1, 0}};
+    } cases[] = {{dest_printer, 1}, {dest_screen, 0}, {2, 0}, {-1, 0}};
     for (const Case &c : cases) {
         fresh();
         lesson3_loan();

@@ -68,7 +68,7 @@ TEST_F(ReportTest, PrintedPagesMatchStoredPages) {
         strcpy(print_info.prnt_str[3], c.condensed);
         strcpy(print_info.prnt_str[4], c.normal);
         hl_reset({});
-        amort_payment(1);
+        amort_payment(dest_printer);
         std::string text = printed();
         EXPECT_EQ(text, read_fixture(c.fixture)) << c.fixture;
 

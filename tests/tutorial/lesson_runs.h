@@ -88,21 +88,13 @@ inline Keys every_page_snapped(const std::vector<Keys> &answers) {
     return keys;
 }
 
-// The calculator state and the calculator windows as a freshly loaded program
-// has them, for a lesson started in this process after another one ran here.
+// The calculator state and the calculator windows as start-up leaves them, and
+// the tutorial's windows down, for a lesson started in this process after another
+// one ran here.
 inline void reset_program_state() {
-    regs = {};
-    calc_stack = {};
-    settings = {1, 2, 0, 0.0, 0, 0, 0, 0};
-    cash_flows = {};
-    for (double &f : factors.fac) f = 0.0;
-    print_info = {};
-    stack_shown = fin_shown = status_shown = periodic_cf_shown = factor_shown = strip_shown = 0;
-    for (Window *w :
-         {&keypad_window, &display_window, &fin_window, &stack_window, &status_window,
-          &strip_window, &report_window, &help_window, &error_window, &periodic_cf_window,
-          &factor_window, &memo_window, &title_window, &tutorial_window, &menu_window})
-        w->is_open = 0;
+    calc_defaults();
+    face_defaults();
+    for (Window *w : {&tutorial_window, &menu_window}) w->is_open = 0;
 }
 
 // Run the whole program on a script (every run starts as a freshly loaded program).
@@ -199,15 +191,8 @@ inline void start_in_process() {
     char name[] = "vktutor";
     char *arguments[] = {name, nullptr};
     startup(1, arguments);
-    wn_define(&tutorial_window, 0, 0, 25, 79, border_single);
-    tutorial_window.save_under = 1;
-    tutorial_window.border_attr = 24;
-    tutorial_window.text_attr = 0;
-    tutorial_window.title = "The Vornek Tutorial";
-    wn_open(&tutorial_window);
-    strcpy(print_info.prnt_str[0], "Your Banker");
-    strcpy(print_info.prnt_str[1], "You");
-    strcpy(print_info.prnt_str[2], "Tutorial");
+    tut_open_window();
+    tut_headings();
 }
 
 // Values no lesson writes, set before a lesson so a test can see them kept.

@@ -28,24 +28,9 @@ class Engine : public ::testing::Test {
   protected:
     void SetUp() override {
         kit_start_headless(1);
-        regs = {};
-        calc_stack = {};
-        settings = {1, 2, 0, 0.0, 0, 0, 0, 0};
-        cash_flows = {};
-        for (double &f : factors.fac) f = 1.0;
-        print_info = {};
-        wn_define(&tutorial_window, 0, 0, 25, 79, border_single);
-        tutorial_window.save_under = 1;
-        tutorial_window.border_attr = 24;
-        tutorial_window.text_attr = 0;
-        tutorial_window.title = "The Vornek Tutorial";
-        wn_open(&tutorial_window);
-        wn_define(&keypad_window, 5, 22, 12, 35, border_double);
-        keypad_window.save_under = 1;
-        wn_define(&strip_window, 23, 0, 2, 79, border_none);
-        strip_window.save_under = 1;
-        strip_window.margin_left = 0;
-        strip_window.margin_right = 0;
+        calc_defaults();
+        face_defaults();
+        tut_open_window();
     }
 };
 
@@ -231,7 +216,7 @@ TEST_F(Engine, ContinueEscResetsTheLesson) {
     // gives back exactly what the next one saved.
     wn_open(&keypad_window);
     wn_define(&display_window, 6, 27, 3, 24, border_double);
-    display_window.text_attr = 6;
+    display_window.text_attr = attr_display_line;
     wn_open(&display_window);
     open_status_display();
     open_factor_window();

@@ -267,11 +267,11 @@ TEST(Lesson1, ScreensWhole) {
             << "page " << p.page;
     // The lesson's text is in the tutorial window's attribute, beside the displays.
     EXPECT_EQ(tut_char(r.snaps[23], 3, 49), 16);
-    EXPECT_EQ(logical_at(r.snaps[23], 4, 2), 0);
-    EXPECT_EQ(logical_at(r.snaps[23], 4, 51), 0);
-    EXPECT_EQ(logical_at(r.snaps[23], 4, 54), 28); // the status display's own key letter
+    EXPECT_EQ(logical_at(r.snaps[23], 4, 2), attr_tutorial_text);
+    EXPECT_EQ(logical_at(r.snaps[23], 4, 51), attr_tutorial_text);
+    EXPECT_EQ(logical_at(r.snaps[23], 4, 54), key_hilite); // the status display's own key letter
     EXPECT_EQ(tut_char(r.snaps[12], 2, 25), 17);
-    EXPECT_EQ(logical_at(r.snaps[12], 3, 2), 28); // the financial display's own key name
+    EXPECT_EQ(logical_at(r.snaps[12], 3, 2), key_hilite); // the financial display's own key name
 }
 
 // Each tour page points at its own line and leaves nothing of the page before.

@@ -155,10 +155,10 @@ TEST(Lesson2, TourScreensWhole) {
     EXPECT_EQ(join_rows(screen_text(r.snaps[0])), join_rows(page1));
     EXPECT_EQ(join_rows(screen_text(r.snaps[2])), join_rows(page3));
     EXPECT_EQ(join_rows(screen_text(r.snaps[7])), join_rows(page8));
-    for (int c = 29; c < 49; c++) EXPECT_EQ(logical_at(r.snaps[0], 7, c), 33) << c;
+    for (int c = 29; c < 49; c++) EXPECT_EQ(logical_at(r.snaps[0], 7, c), attr_key_lit) << c;
     // Page 2 shows X in the display line's own attribute.
     EXPECT_EQ(display_line(r.snaps[1]), shown(0.0));
-    for (int c = 29; c < 49; c++) EXPECT_EQ(logical_at(r.snaps[1], 7, c), 6) << c;
+    for (int c = 29; c < 49; c++) EXPECT_EQ(logical_at(r.snaps[1], 7, c), attr_display_line) << c;
 }
 
 // Each page lights the keys it talks about in 33 and leaves every other key name in 28.
@@ -182,12 +182,12 @@ TEST(Lesson2, KeyGroupsLitPageByPage) {
             for (const KeyCell &k : g.cells) {
                 bool on = g.lit == lit || (lit == star && k.row == 3 && k.col == 30) ||
                           (lit == slash && k.row == 9 && k.col == 22);
-                EXPECT_EQ(key_attr(s, k.row, k.col), on ? 33 : 28)
+                EXPECT_EQ(key_attr(s, k.row, k.col), on ? attr_key_lit : key_hilite)
                     << "page " << page << " key cell " << k.row << "," << k.col;
             }
         // The labels under the function keys are never painted.
-        EXPECT_EQ(key_attr(s, 4, 2), 1) << "page " << page;
-        EXPECT_EQ(key_attr(s, 7, 18), 1) << "page " << page;
+        EXPECT_EQ(key_attr(s, 4, 2), attr_plain) << "page " << page;
+        EXPECT_EQ(key_attr(s, 7, 18), attr_plain) << "page " << page;
     }
 }
 

@@ -229,7 +229,7 @@ const std::vector<std::string> schedule_end = {
 };
 
 // Text area column of the factor editor on the screen, and its two colours.
-const int factor_col = 3, entering = 6, finished = 17;
+const int factor_col = 3, entering = attr_display_line, finished = attr_editor;
 
 // An editor row as a step leaves it.
 struct EditorRow {
@@ -306,7 +306,7 @@ TEST(Lesson4, LoanEnteredByTheLesson) {
     EXPECT_EQ(display_line(s), shows("0.00"));
 }
 
-// The pictured factor editor: the line being entered in attribute 6, finished
+// The pictured factor editor: the line being entered in the display line's attribute, finished
 // lines in 17, and after page 10 the ten periods with the last one marked.
 TEST(Lesson4, FactorEditorRows) {
     Keys keys = to_page(7) + Keys{hl_snap} + answers[6];

@@ -311,7 +311,7 @@ TEST(Lesson5, PagesFromMenuBackToMenu) {
     EXPECT_TRUE(same_screen(r.snaps[14], r.snaps[0]));
 }
 
-// The pictured cash-flow editor: the row being entered in attribute 6, finished
+// The pictured cash-flow editor: the row being entered in the display line's attribute, finished
 // rows in 17, "EDIT CASH FLOWS" in the display line throughout, and after page 8
 // the six flows with the last one marked.
 TEST(Lesson5, CashFlowEditorRows) {
@@ -323,7 +323,7 @@ TEST(Lesson5, CashFlowEditorRows) {
     for (size_t k = 0; k < std::size(editor_steps); k++) {
         const HlScreen &s = r.snaps[k];
         EXPECT_EQ(display_line(s), padded("EDIT CASH FLOWS", 20)) << "step " << k;
-        EXPECT_EQ(logical_at(s, 7, 29), 6) << "step " << k;
+        EXPECT_EQ(logical_at(s, 7, 29), attr_display_line) << "step " << k;
         for (const EditorRow &row : editor_steps[k].rows) {
             EXPECT_EQ(editor_row(s, flow_col, row.row), padded(row.text, 18))
                 << "step " << k << " row " << row.row;
@@ -340,12 +340,12 @@ TEST(Lesson5, YieldInTheDisplayLine) {
     RunResult r = run(to_page(9) + Keys{kc_esc, hl_snap, kc_shift_f2, hl_snap});
     ASSERT_EQ(r.snaps.size(), 2u);
     EXPECT_EQ(display_line(r.snaps[0]), shows("0.00"));
-    EXPECT_EQ(logical_at(r.snaps[0], 7, 29), 6);
+    EXPECT_EQ(logical_at(r.snaps[0], 7, 29), attr_display_line);
     ASSERT_EQ(r.flushes.size(), 1u);
     EXPECT_EQ(screen_span(r.flushes[0], 7, 29, 49), "C O M P U T I N G   ");
-    EXPECT_EQ(logical_at(r.flushes[0], 7, 29), 4);
+    EXPECT_EQ(logical_at(r.flushes[0], 7, 29), attr_busy_banner);
     EXPECT_EQ(display_line(r.snaps[1]), shows("5.17"));
-    EXPECT_EQ(logical_at(r.snaps[1], 7, 29), 6);
+    EXPECT_EQ(logical_at(r.snaps[1], 7, 29), attr_display_line);
 }
 
 // The IRR schedule, headed for the brother-in-law; a lesson run afterwards is

@@ -58,8 +58,8 @@ const char *const menu_golden[25] = {
     "└─────────────────────────────────────────────────────────────────────────────┘ ",
 };
 
-// Logical attributes: b the tutorial frame (24), . its text (0), m the menu (34),
-// B the bar (31), ? anything else.
+// Logical attributes: b the tutorial frame, . its text, m the menu, B the bar (in
+// the error border's colours), ? anything else.
 const char *const menu_attr_golden[25] = {
     "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb.",
     "b.............................................................................b.",
@@ -94,7 +94,11 @@ std::vector<std::string> attr_rows(const HlScreen &s) {
         std::string row;
         for (int c = 0; c < screen_cols; c++) {
             int a = logical_at(s, r, c);
-            row += a == 0 ? '.' : a == 24 ? 'b' : a == 34 ? 'm' : a == 31 ? 'B' : '?';
+            row += a == attr_tutorial_text     ? '.'
+                   : a == attr_tutorial_border ? 'b'
+                   : a == attr_menu            ? 'm'
+                   : a == attr_error_border    ? 'B'
+                                               : '?';
         }
         rows.push_back(row);
     }
@@ -105,14 +109,15 @@ std::vector<std::string> golden(const char *const rows[25]) {
     return std::vector<std::string>(rows, rows + 25);
 }
 
-// The item under the bar: the one text row of the menu painted in 31 across
+// The item under the bar: the one text row of the menu painted as the bar across
 // the whole item width; 0 when there is no such row or more than one.
 int bar_item(const HlScreen &s) {
     int found = 0;
     for (int item = 1; item <= 6; item++) {
         int r = 9 + item, painted = 0;
-        for (int c = 21; c < 60; c++) painted += logical_at(s, r, c) == 31;
-        if (painted == 39 && logical_at(s, r, 20) == 34 && logical_at(s, r, 60) == 34) {
+        for (int c = 21; c < 60; c++) painted += logical_at(s, r, c) == attr_error_border;
+        if (painted == 39 && logical_at(s, r, 20) == attr_menu &&
+            logical_at(s, r, 60) == attr_menu) {
             if (found) return 0;
             found = item;
         } else if (painted) {
@@ -319,7 +324,8 @@ TEST(MenuSelect, BarAndViewOfASharedRow) {
             SCOPED_TRACE(k * 10 + r);
             EXPECT_EQ(screen_span(hl_snaps[k], 3 + r, 7, 27), shown[k][r]);
             std::string bar;
-            for (int c = 7; c < 27; c++) bar += logical_at(hl_snaps[k], 3 + r, c) == 31 ? 'B' : '.';
+            for (int c = 7; c < 27; c++)
+                bar += logical_at(hl_snaps[k], 3 + r, c) == attr_error_border ? 'B' : '.';
             EXPECT_EQ(bar, bars[k][r]);
         }
 }
