@@ -104,7 +104,7 @@ constexpr KeyCode kc_f6 = -64, kc_f7 = -65, kc_f8 = -66, kc_f9 = -67, kc_f10 = -
 constexpr KeyCode kc_home = -71, kc_up = -72, kc_pgup = -73, kc_left = -75, kc_right = -77;
 constexpr KeyCode kc_end = -79, kc_down = -80, kc_pgdn = -81, kc_ins = -82, kc_del = -83;
 constexpr KeyCode kc_shift_f1 = -84, kc_shift_f2 = -85; // Shift-F1..F10: -84..-93
-constexpr KeyCode kc_ctrl_f1 = -94;                     // Ctrl-F1..F10: -94..-103
+constexpr KeyCode kc_ctrl_f1 = -94, kc_ctrl_f2 = -95, kc_ctrl_f4 = -97; // Ctrl-F1..F10: -94..-103
 constexpr KeyCode kc_alt_f1 = -104, kc_alt_f2 = -105, kc_alt_f3 = -106, kc_alt_f4 = -107;
 constexpr KeyCode kc_alt_f5 = -108;                     // Alt-F1..F10: -104..-113
 constexpr KeyCode kc_ctrl_left = -115, kc_ctrl_right = -116, kc_ctrl_end = -117;
@@ -142,6 +142,9 @@ int tb_move(int scan, int k, Window *w);
 int tb_view(KeyCode exit_key, Window *w);
 
 // ---- Program end and the printer ------------------------------------------------------
+
+// The program's name, for the messages the terminal backend writes itself.
+extern const char *kit_program;
 
 // Bring the terminal back and end the program with this status.
 [[noreturn]] void kit_exit(int status);
