@@ -37,6 +37,10 @@ void close_factor_window();
 void draw_keypad();
 void show_display_text();
 void show_x();
+// Show a value in the display line with this many decimals, as show_x shows X.
+void show_value(double value, int decimals);
+// Show a short text (a question, the name of a mode) in the display line.
+void show_display(const char *text);
 void paint_function_keys(int attr);
 void paint_clear_keys(int attr);
 void paint_enter_strip(int attr);

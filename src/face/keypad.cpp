@@ -102,3 +102,16 @@ void show_x() {
                     calc_stack.level[0]);
     face_display_write(attr_display_line, text);
 }
+
+// Show a value in the display line with this many decimals, as show_x shows X.
+void show_value(double value, int decimals) {
+    char format[16], text[64];
+    snprintf(format, sizeof format, " %%16.%dlf", decimals);
+    face_fit_number(text, sizeof text, wn_text_cols(&display_window), format, value);
+    face_display_write(6, text);
+}
+
+// Show a short text (a question, the name of a mode) in the display line.
+void show_display(const char *text) {
+    face_display_write(6, text);
+}

@@ -11,3 +11,6 @@ void title_screen();
 
 // The entry point's sequence: startup, the opening screens, the tutorial, shutdown.
 [[noreturn]] void vk_main(int count, char **arguments);
+
+// The calculator's sequence: startup, the calculator until the user quits, shutdown.
+[[noreturn]] void vornek_main(int count, char **arguments);

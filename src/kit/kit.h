@@ -203,6 +203,9 @@ int tb_view(KeyCode exit_key, Window *w);
 
 // ---- Program end and the printer ------------------------------------------------------
 
+// The program's name, for the messages the terminal backend writes itself.
+extern const char *kit_program;
+
 // Bring the terminal back and end the program with this status.
 [[noreturn]] void kit_exit(int status);
 

@@ -15,6 +15,7 @@ Cell screen[screen_rows][screen_cols];
 HwCursor hw_cursor = {0, 0, 1};
 int screen_mono = 0;
 int show_markers = 1;
+const char *kit_program = "vktutor";
 Window screen_window = {0,       0, screen_rows, screen_cols, 0, 0, 0, 0,       border_none,
                         nullptr, 0, 0,           0,           0, 0, 1, nullptr, {}};
 

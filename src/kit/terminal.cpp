@@ -189,7 +189,7 @@ void check_size(int redraw) {
     shown_valid = 0;
     if (too_small) {
         char notice[96];
-        snprintf(notice, sizeof notice, "vktutor needs a terminal of %d x %d; this one is %d x %d",
+        snprintf(notice, sizeof notice, "%s needs a terminal of %d x %d; this one is %d x %d", kit_program,
                  screen_cols, screen_rows, cols, rows);
         tout_notice(notice);
     } else if (redraw) {
@@ -324,7 +324,7 @@ KeyCode next_key(int block) {
 void bk_init() {
     if (started) return;
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-        fprintf(stderr, "vktutor: standard input and output must be a terminal\n");
+        fprintf(stderr, "%s: standard input and output must be a terminal\n", kit_program);
         exit(2);
     }
     setlocale(LC_CTYPE, "");
@@ -347,7 +347,7 @@ void bk_init() {
 
     const char *term = getenv("TERM");
     if (!tout_start()) {
-        fprintf(stderr, "vktutor: cannot use a terminal of type \"%s\"\n", term ? term : "");
+        fprintf(stderr, "%s: cannot use a terminal of type \"%s\"\n", kit_program, term ? term : "");
         exit(2);
     }
     started = 1;
@@ -424,6 +424,6 @@ void bk_exit(int status, const char *fatal_message) {
             started = 0;
         }
     }
-    if (fatal_message) fprintf(stderr, "vktutor: %s\n", fatal_message);
+    if (fatal_message) fprintf(stderr, "%s: %s\n", kit_program, fatal_message);
     exit(status);
 }

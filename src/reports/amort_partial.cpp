@@ -10,9 +10,12 @@
 // The factor table ends at period 480.
 static const char *const partial_n_msg[2] = {"Partial/skip needs", "n of 480 or less"};
 
-// The payment a factor stands for: a multiple of pmt, or beyond 5 an amount.
-static double partial_payment(double f) {
-    return f > 5.0 || f < -5.0 ? f : regs.pmt * f;
+// The payment of period k: its factor's multiple of pmt, or beyond 5 the factor
+// as an amount; with other cash flows (PS W/CF'S), the period's flow added.
+static double partial_payment(int k) {
+    double f = factors.fac[k];
+    double p = f > 5.0 || f < -5.0 ? f : regs.pmt * f;
+    return settings.pmt_mode == 2 ? p + cash_flows.cf[k] : p;
 }
 
 // Write a row of the partial schedule with its factor and record it.
@@ -41,7 +44,7 @@ static int partial_report(int report_dest, int mode, int max_st, int capacity, i
     double ti = 0, sli = 0, sod = 0;
     if (mode == 1 || mode == 2) {
         double paid = 0;
-        for (int k = 0; k <= regs.n; k++) paid += partial_payment(factors.fac[k]);
+        for (int k = 0; k <= regs.n; k++) paid += partial_payment(k);
         ti = paid + regs.pv;
         if (mode == 1 && n_int != 0) sli = ti / n_int;
         if (mode == 2) sod = ((n_int + 1) * n_int) / 2;
@@ -69,8 +72,8 @@ static int partial_report(int report_dest, int mode, int max_st, int capacity, i
     row.b = regs.pv;
     subtotals[0] = 0;
     if (!partial_row(report_dest, mode, 0, 0.0, &row, &sums, line_no)) return 0;
-    if (factors.fac[0] != 0) {
-        row.p = round_cents(partial_payment(factors.fac[0]));
+    if (factors.fac[0] != 0 || (settings.pmt_mode == 2 && cash_flows.cf[0] != 0)) {
+        row.p = round_cents(partial_payment(0));
         row.i = 0;
         row.r = row.p;
         row.b = row.p + row.b;
@@ -83,7 +86,7 @@ static int partial_report(int report_dest, int mode, int max_st, int capacity, i
     // Period rows.
     double rate = regs.i / 100;
     for (int k = 1; k <= regs.n; k++) {
-        row.p = round_cents(partial_payment(factors.fac[k]));
+        row.p = round_cents(partial_payment(k));
         double interest = mode == 1   ? sli
                           : mode == 2 ? ((n_int - (k - 1)) / sod) * ti
                                       : rpt_neg(row.b * rate);

@@ -16,6 +16,7 @@ struct RunOptions {
     std::map<std::string, std::string> env; // variables set in the child
     int colour = 1;                         // 0: the device has no colours
     std::string help_dir;                   // fallback help directory ("" none)
+    std::string program;                    // "vornek" for the calculator, else the tutorial
 };
 
 struct RunResult {

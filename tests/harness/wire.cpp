@@ -66,6 +66,7 @@ void wire_send_options(int fd, const RunOptions &o) {
     }
     put_int(fd, o.colour);
     put_text(fd, o.help_dir);
+    put_text(fd, o.program);
 }
 
 // Read a run's options; 0 when they did not all arrive.
@@ -84,7 +85,7 @@ int wire_read_options(int fd, RunOptions *o) {
         if (!get_text(fd, &key) || !get_text(fd, &value)) return 0;
         o->env[key] = value;
     }
-    return get_int(fd, &o->colour) && get_text(fd, &o->help_dir);
+    return get_int(fd, &o->colour) && get_text(fd, &o->help_dir) && get_text(fd, &o->program);
 }
 
 // Send a run's results.

@@ -240,3 +240,34 @@ TEST_F(ReportTest, PartialAccruedModeHeadings) {
               "  #        Factor       Payment      Interest     Principal       Balance  "
               "Accrued Int.");
 }
+
+// With other cash flows (PS W/CF'S) each period's flow joins its factored
+// payment, the time-0 flow included; PART/SKIP ignores them.
+TEST_F(ReportTest, PartialWithOtherCashFlows) {
+    regs.n = 3;
+    regs.i = 10;
+    regs.pv = -1000;
+    regs.pmt = 300;
+    cash_flows.cf[0] = 20;
+    cash_flows.cf[1] = 100;
+    cash_flows.cf[3] = 50.5;
+    cash_flows.cf[4] = 999; // beyond n: never read
+    factors.fac[0] = 0;
+    settings.pmt_mode = 2;
+    auto lines = screen_report(amort_partial, 0, nullptr);
+    // By hand: 1000 - 20 = 980 owed after time 0; 98.00 interest, 400 paid; ...
+    const std::vector<std::string> rows = {
+        "  0          0.00          0.00          0.00          0.00      -1000.00",
+        "  0          0.00         20.00          0.00         20.00       -980.00",
+        "  1          1.00        400.00         98.00        302.00       -678.00",
+        "  2          1.00        300.00         67.80        232.20       -445.80",
+        "  3          1.00        350.50         44.58        305.92       -139.88",
+    };
+    ASSERT_GE(lines.size(), 18u);
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 13, lines.begin() + 18), rows)
+        << join_lines(lines);
+    settings.pmt_mode = 1;
+    lines = screen_report(amort_partial, 0, nullptr);
+    EXPECT_EQ(lines[14],
+              "  1          1.00        300.00        100.00        200.00       -800.00");
+}

@@ -21,7 +21,8 @@ int main() {
     hl_reset(o.keys);
     hl_colour = o.colour;
 
-    std::vector<std::string> args = {"vktutor"};
+    int calculator = o.program == "vornek";
+    std::vector<std::string> args = {calculator ? "vornek" : "vktutor"};
     args.insert(args.end(), o.args.begin(), o.args.end());
     std::vector<char *> argv;
     for (auto &a : args) argv.push_back(a.data());
@@ -29,7 +30,10 @@ int main() {
 
     RunResult r;
     try {
-        vk_main(int(args.size()), argv.data());
+        if (calculator)
+            vornek_main(int(args.size()), argv.data());
+        else
+            vk_main(int(args.size()), argv.data());
     } catch (const HlExit &e) {
         r.status = e.status;
     } catch (const HlOutOfKeys &) {

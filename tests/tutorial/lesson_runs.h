@@ -68,6 +68,43 @@ inline const std::vector<Keys> lesson3_answers = {{' '},
                                                   {kc_alt_f4, kc_home, kc_esc},
                                                   {' '}};
 
+// The keys that answer each page of lessons 4 and 5, page 1 first (lesson 5's
+// page 6 asks for Shift-F1, then for any key); each schedule is left as lesson
+// 3's is.
+inline const std::vector<Keys> lesson4_answers = {{' '},
+                                                  {' '},
+                                                  {' '},
+                                                  {' '},
+                                                  {' '},
+                                                  {kc_f9},
+                                                  {' '},
+                                                  {'0', kc_enter},
+                                                  {'.', '5', kc_enter},
+                                                  {' '},
+                                                  {' '},
+                                                  {kc_esc},
+                                                  {kc_alt_f5},
+                                                  {'p'},
+                                                  {kc_alt_f1},
+                                                  {kc_f4},
+                                                  {kc_alt_f4, kc_home, kc_esc},
+                                                  {' '},
+                                                  {' '}};
+
+inline const std::vector<Keys> lesson5_answers = {{' '},
+                                                  {' '},
+                                                  {' '},
+                                                  {' '},
+                                                  {'f'},
+                                                  {kc_shift_f1, ' '},
+                                                  {'1', '0', '0', '0', '0', 's', kc_enter},
+                                                  {' '},
+                                                  {kc_esc},
+                                                  {kc_shift_f2},
+                                                  {' '},
+                                                  {kc_alt_f2, kc_home, kc_esc},
+                                                  {' '}};
+
 // The keys that take a lesson from its first page to the start of page, given
 // the keys that answer each page (answers[0] answers page 1).
 inline Keys through_pages(const std::vector<Keys> &answers, int page) {

@@ -11,27 +11,7 @@ namespace {
 
 const Keys to_lesson = opening + choose(4);
 
-// The keys that answer each page, page 1 first; the schedule is left with ESC
-// after a harmless Home, so that no ESC is waiting while the schedule is built.
-const std::vector<Keys> answers = {{' '},
-                                   {' '},
-                                   {' '},
-                                   {' '},
-                                   {' '},
-                                   {kc_f9},
-                                   {' '},
-                                   {'0', kc_enter},
-                                   {'.', '5', kc_enter},
-                                   {' '},
-                                   {' '},
-                                   {kc_esc},
-                                   {kc_alt_f5},
-                                   {'p'},
-                                   {kc_alt_f1},
-                                   {kc_f4},
-                                   {kc_alt_f4, kc_home, kc_esc},
-                                   {' '},
-                                   {' '}};
+const std::vector<Keys> &answers = lesson4_answers;
 
 Keys to_page(int page) {
     return to_lesson + through_pages(answers, page);

@@ -11,22 +11,7 @@ namespace {
 
 const Keys to_lesson = opening + choose(5);
 
-// The keys that answer each page, page 1 first (page 6 asks for Shift-F1, then
-// for any key); the schedule is left with ESC after a harmless Home, so that no
-// ESC is waiting while the schedule is built.
-const std::vector<Keys> answers = {{' '},
-                                   {' '},
-                                   {' '},
-                                   {' '},
-                                   {'f'},
-                                   {kc_shift_f1, ' '},
-                                   {'1', '0', '0', '0', '0', 's', kc_enter},
-                                   {' '},
-                                   {kc_esc},
-                                   {kc_shift_f2},
-                                   {' '},
-                                   {kc_alt_f2, kc_home, kc_esc},
-                                   {' '}};
+const std::vector<Keys> &answers = lesson5_answers;
 
 Keys to_page(int page) {
     return to_lesson + through_pages(answers, page);

@@ -18,42 +18,6 @@ using namespace lesson_runs;
 
 namespace {
 
-// The answers of each page of lessons 4 and 5, page 1 first (lesson 3's are
-// shared); each schedule page's answer starts with the schedule's key.
-const std::vector<Keys> lesson4_answers = {{' '},
-                                           {' '},
-                                           {' '},
-                                           {' '},
-                                           {' '},
-                                           {kc_f9},
-                                           {' '},
-                                           {'0', kc_enter},
-                                           {'.', '5', kc_enter},
-                                           {' '},
-                                           {' '},
-                                           {kc_esc},
-                                           {kc_alt_f5},
-                                           {'p'},
-                                           {kc_alt_f1},
-                                           {kc_f4},
-                                           {kc_alt_f4, kc_home, kc_esc},
-                                           {' '},
-                                           {' '}};
-
-const std::vector<Keys> lesson5_answers = {{' '},
-                                           {' '},
-                                           {' '},
-                                           {' '},
-                                           {'f'},
-                                           {kc_shift_f1, ' '},
-                                           {'1', '0', '0', '0', '0', 's', kc_enter},
-                                           {' '},
-                                           {kc_esc},
-                                           {kc_shift_f2},
-                                           {' '},
-                                           {kc_alt_f2, kc_home, kc_esc},
-                                           {' '}};
-
 struct Lesson {
     int item;
     const std::vector<Keys> *answers;

@@ -1,0 +1,178 @@
+// The full-screen calculator: its face (keypad and display line, the financial,
+// stack and status displays, the main key strip) and the loop that reads a key
+// at the top level and hands it to entry, the settings, an editor, a view or a
+// schedule, then redraws what the key changed.
+#include "face/face.h"
+#include "help/help.h"
+#include "reports/reports.h"
+#include "vornek/vornek.h"
+
+// Where a schedule goes.
+constexpr int vk_to_screen = 0;
+constexpr int vk_to_printer = 1;
+
+// The display line's note that the yield shown is one of several.
+static const char more_yields_note[] = "MORE IRRS";
+
+// Show X (or the number being typed) in the display line.
+static void vk_show_x() {
+    show_value(calc_stack.level[0], entry_decimals());
+    if (!entry.more_yields) return;
+    // Over the value's leading blanks, when they leave room for the note.
+    char text[32];
+    entry_display(text, sizeof text);
+    size_t blanks = 0;
+    while (text[blanks] == ' ') blanks++;
+    if (blanks > sizeof more_yields_note) {
+        wn_locate(0, 1, &display_window);
+        display_window.keep_tail = 1;
+        wn_printf(&display_window, "%s", more_yields_note);
+        display_window.keep_tail = 0;
+    }
+}
+
+// Redraw the display line, the stack and one financial line (0: none, 9: all).
+static void vk_refresh(int fin_code) {
+    vk_show_x();
+    if (stack_shown) draw_stack_display();
+    if (fin_code == 9)
+        draw_fin_display(0);
+    else if (fin_code > 0)
+        draw_fin_display(fin_code);
+}
+
+// Draw the calculator's face: keypad, display line, the displays, the key strip.
+void vk_screen() {
+    draw_keypad();
+    open_fin_display();
+    open_stack_display();
+    draw_stack_display();
+    open_status_display();
+    strip_main();
+    vk_show_x();
+}
+
+// Show the error box of a failed key and bring the display line back.
+static void vk_failed() {
+    show_error(2, entry_why);
+}
+
+// Take one display down, or put it up again.
+static void vk_toggle(KeyCode key) {
+    if (key == kc_alt_f1)
+        fin_shown ? close_fin_display() : open_fin_display();
+    else if (key == kc_alt_f3) {
+        if (stack_shown)
+            close_stack_display();
+        else {
+            open_stack_display();
+            draw_stack_display();
+        }
+    } else
+        status_shown ? close_status_display() : open_status_display();
+}
+
+// Produce a schedule of the registers or of the cash flows, then bring the face back.
+static void vk_schedule(KeyCode key) {
+    int dest = key == kc_alt_f4 || key == kc_alt_f2 ? vk_to_screen : vk_to_printer;
+    if (key == kc_alt_f2 || key == kc_ctrl_f2)
+        amort_irr(dest);
+    else if (settings.pmt_mode == 0)
+        amort_payment(dest);
+    else
+        amort_partial(dest);
+    strip_main();
+    vk_show_x();
+}
+
+// Ask in the display line whether to quit; 1 for "y".
+static int vk_confirm_quit() {
+    show_display(" Quit? (y/n)");
+    KeyCode key = key_get();
+    if (key == 'y' || key == 'Y') return 1;
+    vk_show_x();
+    return 0;
+}
+
+// Act on one key at the calculator's top level; 1 when the user chose to quit.
+int vk_key(KeyCode key) {
+    EntryResult result = entry_refused;
+    int fin_code = 0;
+    switch (key) {
+    case kc_esc:
+        return vk_confirm_quit();
+    case kc_f1:
+    case kc_f2:
+    case kc_f3:
+    case kc_f4:
+    case kc_f5:
+    case kc_f6:
+    case kc_f7:
+    case kc_f8:
+        result = entry_fin_key(kc_f1 - key);
+        fin_code = kc_f1 - key + 1;
+        break;
+    case kc_shift_f2:
+        banner_computing();
+        result = entry_irr();
+        fin_code = reg_i + 1;
+        break;
+    case kc_f9:
+        ed_factors();
+        strip_main();
+        vk_show_x();
+        return 0;
+    case kc_shift_f1:
+        ed_cash_flows();
+        strip_main();
+        vk_show_x();
+        return 0;
+    case kc_f10:
+        help_show();
+        strip_main();
+        return 0;
+    case kc_alt_f1:
+    case kc_alt_f3:
+    case kc_alt_f5:
+        vk_toggle(key);
+        return 0;
+    case kc_alt_f4:
+    case kc_alt_f2:
+    case kc_ctrl_f4:
+    case kc_ctrl_f2:
+        vk_schedule(key);
+        return 0;
+    case 'k':
+    case 't':
+    case 'p':
+    case 'A':
+    case 'd':
+    case 'a':
+    case 'g':
+    case 'h': {
+        int item = 0;
+        result = setting_key(key, &item);
+        if (result == entry_done) {
+            draw_status_display(item);
+            fin_code = key == 'd' ? 9 : 0;
+        }
+        break;
+    }
+    default:
+        result = entry_key(key);
+        if (key == 'f') fin_code = 9;
+        break;
+    }
+    if (result == entry_refused) beep();
+    if (result == entry_failed) vk_failed();
+    vk_refresh(fin_code);
+    return 0;
+}
+
+// Run the calculator until the user quits.
+void vk_run() {
+    entry_reset();
+    vk_screen();
+    while (!vk_key(key_get())) {
+    }
+}

@@ -1,0 +1,244 @@
+// The two table editors: the payment factors (F9) and the periodic cash flows
+// (Shift-F1), one entry per row of their window, periods 0 to 480, scrolled so
+// the current entry is always in sight. Typing replaces the current entry's
+// value, Enter stores it and moves down; the keys of each editor's strip move,
+// insert, delete, repeat and clear entries.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "face/face.h"
+#include "help/help.h"
+#include "vornek/vornek.h"
+
+// Logical attributes of the editor rows: finished entries and the current one.
+constexpr int ed_row_attr = 17;
+constexpr int ed_current_attr = 6;
+
+// One editor session: which table, the current entry, the first entry shown and
+// the number being typed.
+struct EditSession {
+    double *table;  // factors.fac or cash_flows.cf
+    double fill;    // the value of an empty entry: 1 for factors, 0 for flows
+    int flows;      // 1 for the cash flows, whose cf_last follows the edits
+    Window *window; // factor_window or periodic_cf_window
+    int cur, top;   // current entry, first entry shown
+    char text[24];  // the number being typed
+    int typing;     // 1 while a number is typed into the current entry
+};
+
+static EditSession ed;
+
+// The last factor in use: the highest period whose factor is not 1.
+int ed_factor_last() {
+    for (int k = table_last; k > 0; k--)
+        if (factors.fac[k] != 1.0) return k;
+    return 0;
+}
+
+// Shift entries at and below k down one and put fill at k.
+void ed_insert(double *table, int k, double fill) {
+    if (k < 0 || k > table_last) return;
+    memmove(table + k + 1, table + k, sizeof(double) * size_t(table_last - k));
+    table[k] = fill;
+}
+
+// Shift entries below k up one onto k; the last entry becomes fill.
+void ed_delete(double *table, int k, double fill) {
+    if (k < 0 || k > table_last) return;
+    memmove(table + k, table + k + 1, sizeof(double) * size_t(table_last - k));
+    table[table_last] = fill;
+}
+
+// The last entry in use of the table being edited.
+static int ed_last() {
+    return ed.flows ? cash_flows.cf_last : ed_factor_last();
+}
+
+// Write one row of the window: an entry, or the number being typed into it.
+static void ed_draw_row(int k) {
+    int row = k - ed.top;
+    if (row < 0 || row >= wn_text_rows(ed.window)) return;
+    int decimals = settings.disp_dec >= 0 && settings.disp_dec <= 6 ? settings.disp_dec : 2;
+    ed.window->text_attr = ed_row_attr;
+    wn_locate(row, 0, ed.window);
+    if (k == ed.cur && ed.typing)
+        wn_printf(ed.window, "%3d  %s", k, ed.text);
+    else
+        wn_printf(ed.window, "%3d %13.*f", k, decimals, ed.table[k]);
+    wn_locate(row, 0, ed.window);
+    wn_paint_area(k == ed.cur ? ed_current_attr : ed_row_attr, 2, ed.window);
+}
+
+// Scroll so the current entry is shown, then draw every row.
+static void ed_draw() {
+    int rows = wn_text_rows(ed.window);
+    if (ed.cur < ed.top) ed.top = ed.cur;
+    if (ed.cur >= ed.top + rows) ed.top = ed.cur - rows + 1;
+    for (int k = ed.top; k < ed.top + rows; k++) ed_draw_row(k);
+    wn_locate(ed.cur - ed.top, 0, ed.window);
+}
+
+// Store a value in entry k; a cash flow past cf_last extends the table in use.
+static void ed_store(int k, double value) {
+    ed.table[k] = value;
+    if (ed.flows && k > cash_flows.cf_last) cash_flows.cf_last = short(k);
+}
+
+// Store the number being typed, if any, in the current entry.
+static void ed_commit() {
+    if (!ed.typing) return;
+    ed_store(ed.cur, strtod(ed.text, nullptr));
+    ed.typing = 0;
+}
+
+// Add a character to the number being typed; 0 when it cannot be taken.
+static int ed_type(char ch) {
+    if (!ed.typing) {
+        ed.typing = 1;
+        ed.text[0] = 0;
+    }
+    size_t len = strlen(ed.text);
+    int digits = 0;
+    for (const char *p = ed.text; *p; p++) digits += *p >= '0' && *p <= '9';
+    if (ch == '.' && strchr(ed.text, '.')) return 0;
+    if (ch != '.' && digits >= entry_max_digits) return 0;
+    ed.text[len] = ch;
+    ed.text[len + 1] = 0;
+    return 1;
+}
+
+// Change the sign of the number being typed, or of the current entry.
+static void ed_sign() {
+    if (!ed.typing) {
+        ed_store(ed.cur, -ed.table[ed.cur]);
+        return;
+    }
+    size_t len = strlen(ed.text);
+    if (ed.text[0] == '-')
+        memmove(ed.text, ed.text + 1, len);
+    else {
+        memmove(ed.text + 1, ed.text, len + 1);
+        ed.text[0] = '-';
+    }
+}
+
+// Move the current entry, keeping it within the table.
+static void ed_go(int k) {
+    ed_commit();
+    ed.cur = k < 0 ? 0 : k > table_last ? table_last : k;
+}
+
+// Act on one key of an editor; 0 when the editor is to be left.
+static int ed_key(KeyCode key) {
+    switch (key) {
+    case kc_esc:
+        ed_commit();
+        return 0;
+    case kc_enter:
+        ed_go(ed.cur + 1);
+        return 1;
+    case kc_down:
+        ed_go(ed.cur + 1);
+        return 1;
+    case kc_up:
+        ed_go(ed.cur - 1);
+        return 1;
+    case kc_home:
+        ed_go(0);
+        return 1;
+    case kc_end:
+        ed_commit();
+        ed_go(ed_last());
+        return 1;
+    case kc_ins:
+        ed_commit();
+        ed_insert(ed.table, ed.cur, ed.fill);
+        if (ed.flows && ed.cur <= cash_flows.cf_last && cash_flows.cf_last < table_last)
+            cash_flows.cf_last++;
+        return 1;
+    case kc_del:
+        ed.typing = 0;
+        ed_delete(ed.table, ed.cur, ed.fill);
+        if (ed.flows && ed.cur <= cash_flows.cf_last && cash_flows.cf_last > 0)
+            cash_flows.cf_last--;
+        return 1;
+    case 'r':
+        ed.typing = 0;
+        if (ed.cur > 0) ed_store(ed.cur, ed.table[ed.cur - 1]);
+        ed_go(ed.cur + 1);
+        return 1;
+    case 'x':
+        ed.typing = 0;
+        ed.table[ed.cur] = ed.fill;
+        return 1;
+    case 'c':
+        ed.typing = 0;
+        for (int k = 0; k <= table_last; k++) ed.table[k] = ed.fill;
+        if (ed.flows) cash_flows.cf_last = 0;
+        return 1;
+    case 's':
+        ed_sign();
+        return 1;
+    case 8:
+    case 127:
+        if (ed.typing && ed.text[0])
+            ed.text[strlen(ed.text) - 1] = 0;
+        else
+            beep();
+        if (ed.typing && !ed.text[0]) ed.typing = 0;
+        return 1;
+    case kc_f10:
+        help_show();
+        return 2;
+    default:
+        if ((key >= '0' && key <= '9') || key == '.') {
+            if (!ed_type(char(key))) beep();
+            return 1;
+        }
+        beep();
+        return 1;
+    }
+}
+
+// Open the editor's window with its key strip, or write the strip again.
+static void ed_open(int strip_only) {
+    if (strip_only)
+        ed.flows ? strip_edit_cf() : strip_edit_fac();
+    else
+        ed.flows ? open_periodic_cf_window() : open_factor_window();
+}
+
+// Run an editor session in its window until ESC.
+static void ed_run(const char *name) {
+    ed.cur = 0;
+    ed.top = 0;
+    ed.typing = 0;
+    show_display(name);
+    ed_open(0);
+    for (;;) {
+        ed_draw();
+        int go_on = ed_key(key_get());
+        if (!go_on) break;
+        if (go_on == 2) ed_open(1);
+    }
+    ed.flows ? close_periodic_cf_window() : close_factor_window();
+}
+
+// Edit the payment factors until ESC.
+void ed_factors() {
+    ed.table = factors.fac;
+    ed.fill = 1.0;
+    ed.flows = 0;
+    ed.window = &factor_window;
+    ed_run("EDIT PMT FACTORS");
+}
+
+// Edit the periodic cash flows until ESC.
+void ed_cash_flows() {
+    ed.table = cash_flows.cf;
+    ed.fill = 0.0;
+    ed.flows = 1;
+    ed.window = &periodic_cf_window;
+    ed_run("EDIT CASH FLOWS");
+}

@@ -1,0 +1,78 @@
+// The calculator: number entry and the stack, the financial keys, the settings
+// letters, the table editors and the main loop of the full-screen face. Entry,
+// financial keys and settings are plain routines over the calculator state and
+// the entry record, so the full-screen face, the command line and the tests all
+// drive the same code; only the editors and the loop draw.
+#pragma once
+
+#include <cstddef>
+
+#include "calc/state.h"
+#include "kit/kit.h"
+
+// ---- Entry and the stack ------------------------------------------------------------
+
+// Digits a typed number may hold; more cannot be told apart in a double.
+constexpr int entry_max_digits = 15;
+
+// What the keyboard has built up between keys.
+struct CalcEntry {
+    char text[24];   // the number being typed: an optional '-', digits, at most one '.'
+    int typing;      // 1 while a number is being typed into X
+    int lift;        // 1: the next number typed lifts the stack first
+    int fin_chain;   // 1: the last key stored or computed a register, or was "f"
+    int more_yields; // 1: the last yield computed is one of several
+};
+extern CalcEntry entry;
+
+// The outcome of a key: done, refused (the bell), or failed with the two lines
+// of entry_why for an error box.
+enum EntryResult { entry_done, entry_refused, entry_failed };
+extern const char *entry_why[2];
+
+// Financial registers in the order of their keys F1 to F8.
+enum FinReg { reg_n, reg_i, reg_pv, reg_pmt, reg_fv, reg_rr, reg_sfr, reg_lbr };
+
+// Forget any number being typed; the next one replaces X.
+void entry_reset();
+// A character key of the calculator: digits, ".", Enter, + - * /, s, x, c, f, Backspace.
+EntryResult entry_key(KeyCode key);
+// A register key F1 to F8: store X, or compute the register right after another
+// register key or "f".
+EntryResult entry_fin_key(int reg);
+// The yield of the cash flows into i and X.
+EntryResult entry_irr();
+// The register a financial display line shows, by FinReg.
+double *entry_register(int reg);
+// The text of the display line for X as it stands (while typing, the typed decimals).
+void entry_display(char *out, size_t size);
+// Decimals the display line shows for X now.
+int entry_decimals();
+
+// ---- Settings -------------------------------------------------------------------------
+
+// A status letter: k, t, p and A step their setting, d, a, g and h take X. On
+// success *item is the status display line to redraw.
+EntryResult setting_key(KeyCode key, int *item);
+
+// ---- Table editors ----------------------------------------------------------------------
+
+// Edit the payment factors (F9) or the periodic cash flows (Shift-F1) until ESC.
+void ed_factors();
+void ed_cash_flows();
+
+// The last factor in use: the highest period whose factor is not 1.
+int ed_factor_last();
+// Shift entries at and below k down one (the last is lost) and put fill at k.
+void ed_insert(double *table, int k, double fill);
+// Shift entries below k up one, onto k; the last entry becomes fill.
+void ed_delete(double *table, int k, double fill);
+
+// ---- The full-screen calculator -------------------------------------------------------
+
+// Draw the calculator's face: keypad, display line, the displays, the key strip.
+void vk_screen();
+// Act on one key at the calculator's top level; 1 when the user chose to quit.
+int vk_key(KeyCode key);
+// Run the calculator until the user quits.
+void vk_run();

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The calculator with real keys: lesson 3's loan typed and its payment computed,
+# the schedule shown (with Alt+Shift+F4, as a desktop that keeps Alt-F4 needs),
+# scrolled and left, the help view shown and left, then ESC and y to quit with
+# the terminal given back.
+source "$(dirname "$0")/tmux_common.bash"
+
+start_shell 80 25
+run_program C.UTF-8 "SHFT-F1=edit cash flows"
+pane | grep -qF "Financial Display" || fail "financial display missing at start"
+pane | grep -qF "k CALC. MODE:RPN" || fail "status display missing at start"
+press f 5 F1
+wait_for "F1  n=5.00"
+press 1 2 F2
+wait_for "F2  i=12.00"
+press 1 0 0 0 0 s F3
+wait_for "F3 pv=-10000.00"
+press F4
+wait_for "F4pmt=2774.10"
+
+# Alt+Shift+F4 in xterm's form reaches the calculator as Alt-F4.
+tm send-keys -t "$VK_PANE" -l $'\e[1;4S'
+wait_for "PAYMENT AMORTIZATION"
+pane | grep -qE '^│   1       2774\.10       1200\.00       1574\.10      -8425\.90' ||
+    fail "first period row missing"
+press End
+wait_for "=========="
+pane | grep -qE '13870\.50 +3870\.48 +10000\.02 +0\.02' || fail "totals line missing"
+press Escape
+wait_for "SHFT-F1=edit cash flows"
+pane | grep -qF "PAYMENT AMORTIZATION" && fail "the schedule stayed after ESC"
+pane | grep -qF "2774.10" || fail "the payment is gone from the display line"
+
+press F10
+wait_for "HELP FOR THE VORNEK CALCULATOR"
+press Escape
+wait_for "SHFT-F1=edit cash flows"
+pane | grep -qF "Help Information" && fail "the help window stayed after ESC"
+
+press Escape
+wait_for "Quit? (y/n)"
+press n
+sleep 0.2
+pane | grep -qF "Quit? (y/n)" && fail "n did not take the question away"
+press Escape
+wait_for "Quit? (y/n)"
+press y
+expect_status 0
+expect_restored
+echo "calculator ok"

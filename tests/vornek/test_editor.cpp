@@ -1,0 +1,128 @@
+// The two table editors: inserting and deleting over the whole 481-entry table,
+// and the editors run in the real calculator: typing, moving, inserting,
+// deleting, repeating, clearing, scrolling to entry 480, and the schedules that
+// then read the tables.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "calc/state.h"
+#include "calc_runs.h"
+#include "tutorial/lesson_runs.h"
+#include "vornek/vornek.h"
+
+using namespace calc_runs;
+using calc_runs::operator+;
+
+namespace {
+
+// Insert and delete keep every other entry, in order, over the whole table.
+TEST(EditorTable, InsertAndDelete) {
+    double t[table_entries];
+    for (int k = 0; k < table_entries; k++) t[k] = k;
+    ed_insert(t, 2, -1);
+    EXPECT_EQ(t[1], 1);
+    EXPECT_EQ(t[2], -1);
+    EXPECT_EQ(t[3], 2);
+    EXPECT_EQ(t[table_last], table_last - 1); // the old last entry is gone
+    ed_delete(t, 2, -7);
+    for (int k = 0; k < table_last; k++) EXPECT_EQ(t[k], k) << k;
+    EXPECT_EQ(t[table_last], -7);
+    ed_insert(t, table_last, 5);
+    EXPECT_EQ(t[table_last], 5);
+    ed_delete(t, 0, 9);
+    EXPECT_EQ(t[0], 1);
+    EXPECT_EQ(t[table_last], 9);
+}
+
+// The last factor in use is the highest period whose factor is not 1.
+TEST(EditorTable, LastFactorInUse) {
+    calc_defaults();
+    EXPECT_EQ(ed_factor_last(), 0);
+    factors.fac[7] = 0.5;
+    factors.fac[3] = 0;
+    EXPECT_EQ(ed_factor_last(), 7);
+    factors.fac[table_last] = 2;
+    EXPECT_EQ(ed_factor_last(), table_last);
+}
+
+// A row of the factor editor (column 3 to 20 of the screen, rows from 10).
+std::string fac_row(const HlScreen &s, int row) {
+    return screen_span(s, 10 + row, 3, 20);
+}
+
+// A row of the cash-flow editor.
+std::string cf_row(const HlScreen &s, int row) {
+    return screen_span(s, 10 + row, 58, 75);
+}
+
+TEST(EditorScreen, FactorEditorKeys) {
+    Keys keys =
+        Keys{kc_f9, hl_snap, '0', kc_enter, '.', '5', hl_snap, kc_enter} + type("3000") +
+        Keys{kc_enter, hl_snap, kc_up,   kc_ins, hl_snap, // a full payment inserted at entry 2
+             kc_del,   hl_snap,                           // and deleted again
+             kc_down,  'r',     hl_snap, // entry 3 repeats entry 2, the cursor goes on
+             kc_up,    'x',     hl_snap, // entry 3 cleared to a full payment
+             kc_end,   hl_snap,          // the last entry in use: 2
+             kc_esc,   hl_snap, kc_esc,  'y'};
+    RunResult r = run_calc(keys);
+    ASSERT_EQ(r.snaps.size(), 9u);
+    EXPECT_EQ(screen_span(r.snaps[0], 9, 2, 18), "Edit Pmt Factors");
+    EXPECT_EQ(shown_value(r.snaps[0]), "EDIT PMT FACTORS");
+    EXPECT_EQ(screen_span(r.snaps[0], 23, 0, 26), " ESC=exit edit p/s factors");
+    EXPECT_EQ(fac_row(r.snaps[0], 0), "  0          1.00");
+    EXPECT_EQ(logical_at(r.snaps[0], 10, 3), 6); // the current entry is marked
+    EXPECT_EQ(logical_at(r.snaps[0], 11, 3), 17);
+    EXPECT_EQ(fac_row(r.snaps[1], 1).substr(0, 7), "  1  .5");
+    const char *after_typing[4] = {"  0          0.00", "  1          0.50", "  2       3000.00",
+                                   "  3          1.00"};
+    for (int k = 0; k < 4; k++) EXPECT_EQ(fac_row(r.snaps[2], k), after_typing[k]) << k;
+    EXPECT_EQ(logical_at(r.snaps[2], 13, 3), 6);
+    EXPECT_EQ(fac_row(r.snaps[3], 2), "  2          1.00");
+    EXPECT_EQ(fac_row(r.snaps[3], 3), "  3       3000.00");
+    EXPECT_EQ(fac_row(r.snaps[4], 2), "  2       3000.00");
+    EXPECT_EQ(fac_row(r.snaps[4], 3), "  3          1.00");
+    EXPECT_EQ(fac_row(r.snaps[5], 3), "  3       3000.00");
+    EXPECT_EQ(logical_at(r.snaps[5], 14, 3), 6); // entry 4 is current
+    EXPECT_EQ(fac_row(r.snaps[6], 3), "  3          1.00");
+    EXPECT_EQ(logical_at(r.snaps[7], 12, 3), 6);
+    // ESC: the window and its strip gone, the calculator's own strip back.
+    EXPECT_EQ(screen_span(r.snaps[8], 23, 0, 9), " F10=help");
+    EXPECT_EQ(screen_span(r.snaps[8], 9, 2, 18), "────────────────");
+    EXPECT_EQ(r.beeps, 0);
+}
+
+// Down scrolls the window over all 481 entries and stops at entry 480.
+TEST(EditorScreen, ScrollsToTheLastEntry) {
+    Keys keys = {kc_shift_f1};
+    for (int k = 0; k < 485; k++) keys.push_back(kc_down);
+    keys = keys + type("7") +
+           Keys{kc_enter, hl_snap, kc_home, hl_snap, kc_end, hl_snap, kc_esc, kc_esc, 'y'};
+    RunResult r = run_calc(keys);
+    ASSERT_EQ(r.snaps.size(), 3u);
+    EXPECT_EQ(cf_row(r.snaps[0], 11), "480          7.00");
+    EXPECT_EQ(cf_row(r.snaps[0], 10), "479          0.00");
+    EXPECT_EQ(logical_at(r.snaps[0], 21, 58), 6);
+    EXPECT_EQ(cf_row(r.snaps[1], 0), "  0          0.00");
+    // Storing entry 480 made it the last flow in use.
+    EXPECT_EQ(cf_row(r.snaps[2], 11), "480          7.00");
+    EXPECT_EQ(logical_at(r.snaps[2], 21, 58), 6);
+}
+
+// The flows typed are the ones the yield and its schedule then read.
+TEST(EditorScreen, ScheduleReadsTheEditedFlows) {
+    Keys keys =
+        Keys{kc_shift_f1} + type("1000s") + Keys{kc_enter} + type("600") +
+        Keys{kc_enter, 'r', kc_esc, kc_shift_f2, hl_snap, kc_alt_f2, hl_snap, kc_esc, kc_esc, 'y'};
+    RunResult r = run_calc(keys);
+    ASSERT_EQ(r.snaps.size(), 2u);
+    // -1000, 600, 600: 1000 = 600/(1+r) + 600/(1+r)^2 gives r = 13.0662386 %.
+    EXPECT_EQ(shown_value(r.snaps[0]), "13.07");
+    std::string all;
+    for (int row = 0; row < 22; row++) all += screen_span(r.snaps[1], row, 0, 79) + "\n";
+    EXPECT_NE(all.find("Internal Rate of Return (IRR)=13.066239"), std::string::npos) << all;
+    EXPECT_NE(all.find("  2        600.00"), std::string::npos) << all;
+    EXPECT_EQ(all.find("  3        "), std::string::npos) << all;
+}
+
+} // namespace
