@@ -189,8 +189,8 @@ void check_size(int redraw) {
     shown_valid = 0;
     if (too_small) {
         char notice[96];
-        snprintf(notice, sizeof notice, "%s needs a terminal of %d x %d; this one is %d x %d", kit_program,
-                 screen_cols, screen_rows, cols, rows);
+        snprintf(notice, sizeof notice, "%s needs a terminal of %d x %d; this one is %d x %d",
+                 kit_program, screen_cols, screen_rows, cols, rows);
         tout_notice(notice);
     } else if (redraw) {
         draw();
@@ -347,7 +347,8 @@ void bk_init() {
 
     const char *term = getenv("TERM");
     if (!tout_start()) {
-        fprintf(stderr, "%s: cannot use a terminal of type \"%s\"\n", kit_program, term ? term : "");
+        fprintf(stderr, "%s: cannot use a terminal of type \"%s\"\n", kit_program,
+                term ? term : "");
         exit(2);
     }
     started = 1;
