@@ -10,11 +10,15 @@ cd "$(dirname "$0")/.."
 build="${1:-build-pkg}"
 shift || true
 
+case "$build" in
+  "" | . | .. | /) echo "package.sh: $build is no build directory" >&2; exit 2 ;;
+esac
+# From nothing, so that no cached setting of an earlier configure helps it.
 rm -rf "$build"
+mkdir -p "$build"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-  -DVK_WERROR=ON -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON "$@" >"$build.configure.log" 2>&1 ||
-  { cat "$build.configure.log" >&2; echo "package.sh: configure without GoogleTest failed" >&2; exit 1; }
-mv "$build.configure.log" "$build/configure.log"
+  -DVK_WERROR=ON -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON "$@" >"$build/configure.log" 2>&1 ||
+  { cat "$build/configure.log" >&2; echo "package.sh: configure without GoogleTest failed" >&2; exit 1; }
 grep -q "GoogleTest not found: the tests are not built" "$build/configure.log" ||
   { echo "package.sh: the configure did not go on without GoogleTest" >&2; exit 1; }
 cmake --build "$build"
