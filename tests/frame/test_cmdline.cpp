@@ -82,7 +82,9 @@ std::string project_version() {
 const ProgramAbout test_about = {"vktutor", "Usage: vktutor\n"};
 
 // Count the lines of a text.
-int lines_of(const std::string &text) { return int(std::count(text.begin(), text.end(), '\n')); }
+int lines_of(const std::string &text) {
+    return int(std::count(text.begin(), text.end(), '\n'));
+}
 
 } // namespace
 
@@ -96,7 +98,7 @@ TEST(Options, AnsweredOrRefusedBeforeTheTerminal) {
     } cases[] = {
         {{"--help"}, usage},
         {{"--version"}, version},
-        {{"2", "--version"}, version},  // wherever it stands
+        {{"2", "--version"}, version},      // wherever it stands
         {{"--version", "--help"}, version}, // the first answers
         {{"--bogus"}, refused},
         {{"--help=all"}, refused},
@@ -162,8 +164,8 @@ TEST(Options, EveryOtherArgumentKeepsTheTraceRule) {
         std::vector<std::string> args;
         int level, beeps;
     } cases[] = {
-        {{"-3"}, -3, 0},          {{"-"}, -3, 0},          {{"-h"}, -3, 0},
-        {{"--", "--help"}, -3, 0}, {{"--", "7"}, 7, 0},     {{"--", "--"}, -3, 0},
+        {{"-3"}, -3, 0},           {{"-"}, -3, 0},           {{"-h"}, -3, 0},
+        {{"--", "--help"}, -3, 0}, {{"--", "7"}, 7, 0},      {{"--", "--"}, -3, 0},
         {{"5", "--"}, 5, 0},       {{"x", "--", "y"}, 0, 1}, {{"--"}, 0, 0},
     };
     for (const Case &c : cases) {

@@ -25,7 +25,7 @@ done
 configured=$(strings "$stage/moved/bin/vktutor" | grep -m1 '/share/vktutor$')
 if [ -n "$configured" ] && [ -e "$configured/vk_help.gen" ]; then
     echo "the help text is installed in $configured: skipped"
-    exit 0
+    exit 77
 fi
 
 set -- "$stage/moved/bin/vktutor" "$root"
