@@ -30,9 +30,10 @@ debs=("$build"/vktutor_"$version"_*.deb)
 [ -f "${debs[0]}" ] || { echo "package.sh: no package vktutor_${version}_*.deb" >&2; exit 1; }
 deb=${debs[0]}
 
-# The files: exactly these, for every program the build made.
+# The files: exactly these, for every program the build made (vornek once the
+# calculator is part of the build).
 programs=(vktutor)
-[ -x "$build/vornek" ] && programs+=(vornek)
+[ -n "$(find "$build" -name vornek -type f -perm -u+x -print -quit)" ] && programs+=(vornek)
 expected=("./usr/share/vktutor/vk_help.gen")
 for p in "${programs[@]}"; do
   expected+=("./usr/bin/$p" "./usr/share/man/man1/$p.1.gz")
