@@ -12,7 +12,7 @@ seconds="${1:-15}"
 build="${2:-build-fuzz}"
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVK_TESTS=OFF -DVK_FUZZ=ON >/dev/null
+  -DVK_TESTS=OFF -DVK_FUZZ=ON -DVK_WERROR=ON >/dev/null
 cmake --build "$build" --target fuzz_all
 
 work="$(pwd)/$build/fuzz-work"

@@ -10,6 +10,7 @@ cd "$(dirname "$0")/.."
 build="${1:-build-leak}"
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVK_TESTS=OFF -DVK_FUZZ=ON \
+  -DVK_WERROR=ON \
   >/dev/null
 cmake --build "$build" --target leak_tutorial
 

@@ -10,7 +10,8 @@ cd "$(dirname "$0")/.."
 build="${1:-build-asan}"
 shift || true
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVK_SANITIZE=ON >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVK_SANITIZE=ON -DVK_WERROR=ON \
+  -DVK_TESTS=ON >/dev/null
 cmake --build "$build"
 
 logs="$(pwd)/$build/sanitizer-logs"

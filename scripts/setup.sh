@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
 # Install what building and testing vktutor needs on Debian, only what is missing.
 set -euo pipefail
+# The build, the tests and the benchmarks; tmux for the end-to-end tests; clang, its
+# runtime libraries and valgrind for the hardening runs; groff and man to check the
+# manual pages; dpkg-dev and file for the Debian package's dependencies; clang-format
+# for the format check.
 packages=(cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev libgmock-dev
-          libbenchmark-dev tmux clang libclang-rt-dev valgrind clang-format)
+          libbenchmark-dev tmux clang libclang-rt-dev valgrind binutils groff-base man-db
+          dpkg-dev file gzip clang-format)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

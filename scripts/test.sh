@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Set up, build and run every test of vktutor.
+# Set up, build and run every test of vktutor, warnings fatal: the suite built
+# Release with GCC and again with clang; the Debian package built without
+# GoogleTest and checked; then the hardening runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -7,9 +9,19 @@ bash scripts/setup.sh
 # source file is formatted as .clang-format says.
 bash scripts/check_includes.sh
 find src tests bench \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format --dry-run --Werror
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build
-ctest --test-dir build --output-on-failure -j "$(nproc)"
+jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))
+
+# The suite in the two builds a user is likeliest to make: Release with GCC (as
+# packagers build) and clang. Each includes the install moved after installing,
+# the manual pages' lint and the README pictures' currency.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DVK_WERROR=ON -DVK_TESTS=ON >/dev/null
+cmake --build build -j "$jobs"
+ctest --test-dir build --output-on-failure -j "$jobs"
+bash scripts/matrix.sh clang:RelWithDebInfo
+
+# The package, from a configure that has no GoogleTest to find.
+bash scripts/package.sh
+
 # The same suite under AddressSanitizer and UndefinedBehaviorSanitizer, a short
 # run of every fuzz target, and the whole tutorial under valgrind; each runs, and
 # the script fails at the end if any of them found something.

@@ -4,20 +4,41 @@
 // the program with status 0. A help text that cannot be loaded ends it with 1.
 #include "frame/frame.h"
 
-#include <cstring>
-#include <string>
-
 #include "calc/state.h"
 #include "face/face.h"
+#include "frame/cmdline.h"
+#include "frame/helpfile.h"
 #include "help/help.h"
 #include "kit/kit.h"
 #include "tutorial/driver.h"
 
-#ifndef VK_HELP_DIR
-#define VK_HELP_DIR ""
-#endif
-
-const char *help_dir = VK_HELP_DIR;
+// What --help says: the program, its one argument, its environment, its ends.
+static const ProgramAbout vktutor_about = {
+    "vktutor",
+    "Usage: vktutor [CHARACTER]\n"
+    "       vktutor --help | --version\n"
+    "\n"
+    "The Vornek Tutorial: five full-screen lessons (80 x 25) on an RPN financial\n"
+    "calculator, from its windows and keys to loans, uneven payments and yields,\n"
+    "each worked on a replica of the calculator and ended with its schedule.\n"
+    "\n"
+    "  CHARACTER  the trace level: the code of its first character minus the code\n"
+    "             of \"0\" (\"2\" gives 2, \"25\" gives 2); at 2 or more the schedules\n"
+    "             write diagnostic lines to the printer. Two or more arguments\n"
+    "             only sound the bell.\n"
+    "  --         take the arguments after it as they are, \"--\" or not\n"
+    "  --help     show this text and exit\n"
+    "  --version  show the version and exit\n"
+    "\n"
+    "Environment:\n"
+    "  VKTUTOR_PRINTER  the file printed schedules go to (default: PRN in the\n"
+    "                   current directory, created when something is printed)\n"
+    "  NO_COLOR         set and not empty: the monochrome palette\n"
+    "\n"
+    "Exit status: 0 when left from the menu's last item; 1 when the help text\n"
+    "vk_help.gen cannot be read; 2 without a terminal, or for an unknown option;\n"
+    "129 after a hang-up or the end of input, 130 after Ctrl-C, 143 after SIGTERM.\n",
+};
 
 // The sponsor screen's lines: rows 1 to 15 of the text area, in three colour groups.
 static const char *const sponsor_lines[] = {
@@ -57,13 +78,8 @@ void startup(int count, char **arguments) {
     calc_defaults();
     tb_init(&help_text, "vk_help.gen", 125, 80);
 
-    // The current directory first, then where the install put the help text.
-    int loaded = tb_load(&help_text);
-    if (!loaded && help_dir && *help_dir) {
-        std::string path = std::string(help_dir) + "/" + help_text.name;
-        loaded = tb_load_file(&help_text, path.c_str());
-    }
-    if (!loaded) wn_fatal("error in reading file ", help_text.name);
+    // The current directory first, then the install the program runs from.
+    if (!helpfile_load(&help_text)) wn_fatal("error in reading file ", help_text.name);
 }
 
 // The first screen: a few lines about the tutorial, then any key.
@@ -136,8 +152,9 @@ void shutdown() {
     kit_exit(0);
 }
 
-// Run the program's sequence once.
+// Answer the options, then run the program's sequence once.
 void vk_main(int count, char **arguments) {
+    cmdline_options(&count, arguments, &vktutor_about);
     startup(count, arguments);
     sponsor_screen();
     title_screen();

@@ -103,7 +103,7 @@ TEST(Startup, TitleScreenWholeWithItsColours) {
 TEST(Startup, MonochromeUsesTheMonoColumn) {
     RunOptions o;
     o.keys = {hl_snap, 'x'};
-    o.env["NO_COLOR"] = "1";
+    o.env.emplace("NO_COLOR", "1");
     RunResult r = run_program(o);
     ASSERT_EQ(r.snaps.size(), 1u);
     EXPECT_EQ(r.snaps[0].cells[8][10].attr, 0x70); // attr_sponsor_text in mono

@@ -110,7 +110,8 @@ struct View {
         show_markers = markers;
         tb_init(&b, "view", 200, 80);
         for (int k = 0; k < n; k++) {
-            std::string text = "L" + std::to_string(k);
+            std::string text = "L";
+            text += std::to_string(k);
             if (k == 0 && longest_line) text += std::string(size_t(longest_line - 2), '-');
             tb_set_line(text.c_str(), k, &b);
         }

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Build and test vktutor in every way a user or a packager builds it: each build
+# type with GCC and with clang, warnings fatal, each in its own directory
+# build-matrix/<compiler>-<type>, the whole suite run in each. With arguments,
+# only those builds (compiler:type, e.g. gcc:Release clang:Debug). Prints one line
+# per build and fails when any build or test failed.
+#   scripts/matrix.sh [compiler:type ...]
+set -uo pipefail
+cd "$(dirname "$0")/.."
+builds=("$@")
+if [ ${#builds[@]} -eq 0 ]; then
+  for compiler in gcc clang; do
+    for type in Debug Release RelWithDebInfo MinSizeRel; do builds+=("$compiler:$type"); done
+  done
+fi
+jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))
+
+results=()
+failed=0
+for build in "${builds[@]}"; do
+  compiler=${build%%:*}
+  type=${build#*:}
+  case "$compiler" in
+    gcc) cc=gcc cxx=g++ ;;
+    clang) cc=clang cxx=clang++ ;;
+    *) echo "matrix.sh: unknown compiler $compiler" >&2; exit 2 ;;
+  esac
+  dir="build-matrix/$compiler-$type"
+  echo "== $compiler $type in $dir"
+  start=$SECONDS
+  outcome=passed
+  if ! CC=$cc CXX=$cxx cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DVK_WERROR=ON \
+       -DVK_TESTS=ON >/dev/null; then
+    outcome="configure failed"
+  elif ! cmake --build "$dir" -j "$jobs"; then
+    outcome="build failed"
+  elif ! ctest --test-dir "$dir" --output-on-failure -j "$jobs"; then
+    outcome="tests failed"
+  fi
+  [ "$outcome" = passed ] || failed=1
+  results+=("$(printf '%-6s %-15s %-16s %4ds' "$compiler" "$type" "$outcome" $((SECONDS - start)))")
+done
+
+echo
+echo "== Build matrix"
+printf '%s\n' "${results[@]}"
+exit "$failed"

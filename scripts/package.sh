@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Build the Debian package as a packager would and check it: a Release build for
+# the prefix /usr configured without GoogleTest (the programs alone need only a
+# compiler, CMake and ncursesw), then `cpack -G DEB`; the package must hold every
+# program built, the help text and the manual pages under /usr and nothing else,
+# declare the libraries the programs need, and its programs must run.
+#   scripts/package.sh [build directory, default build-pkg] [extra cmake arguments]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build="${1:-build-pkg}"
+shift || true
+
+case "$build" in
+  "" | . | .. | /) echo "package.sh: $build is no build directory" >&2; exit 2 ;;
+esac
+# From nothing, so that no cached setting of an earlier configure helps it.
+rm -rf "$build"
+mkdir -p "$build"
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+  -DVK_WERROR=ON -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON "$@" >"$build/configure.log" 2>&1 ||
+  { cat "$build/configure.log" >&2; echo "package.sh: configure without GoogleTest failed" >&2; exit 1; }
+grep -q "GoogleTest not found: the tests are not built" "$build/configure.log" ||
+  { echo "package.sh: the configure did not go on without GoogleTest" >&2; exit 1; }
+cmake --build "$build"
+[ ! -e "$build/tests" ] || { echo "package.sh: tests were configured without GoogleTest" >&2; exit 1; }
+(cd "$build" && cpack -G DEB >cpack.log 2>&1) || { cat "$build/cpack.log" >&2; exit 1; }
+
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+debs=("$build"/vktutor_"$version"_*.deb)
+[ -f "${debs[0]}" ] || { echo "package.sh: no package vktutor_${version}_*.deb" >&2; exit 1; }
+deb=${debs[0]}
+
+# The files: exactly these, for every program the build made (vornek once the
+# calculator is part of the build).
+programs=(vktutor)
+[ -n "$(find "$build" -name vornek -type f -perm -u+x -print -quit)" ] && programs+=(vornek)
+expected=("./usr/share/vktutor/vk_help.gen")
+for p in "${programs[@]}"; do
+  expected+=("./usr/bin/$p" "./usr/share/man/man1/$p.1.gz")
+done
+files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort)
+want=$(printf '%s\n' "${expected[@]}" | sort)
+if [ "$files" != "$want" ]; then
+  echo "package.sh: the package's files differ from what it should hold:" >&2
+  diff <(echo "$want") <(echo "$files") >&2 || true
+  exit 1
+fi
+
+# The libraries declared.
+depends=$(dpkg-deb -f "$deb" Depends)
+for lib in libncursesw6 libtinfo6 libc6; do
+  case ", $depends," in
+    *", $lib "* | *", $lib,"*) ;;
+    *) echo "package.sh: Depends lacks $lib: $depends" >&2; exit 1 ;;
+  esac
+done
+
+# Unpacked, the programs answer from where the package put them.
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+dpkg-deb -x "$deb" "$root"
+for p in "${programs[@]}"; do
+  got=$("$root/usr/bin/$p" --version)
+  [ "$got" = "$p $version" ] || { echo "package.sh: $p --version says \"$got\"" >&2; exit 1; }
+done
+zcat "$root/usr/share/man/man1/vktutor.1.gz" | grep -q "^\.TH VKTUTOR 1 .*$version" ||
+  { echo "package.sh: the manual page does not carry version $version" >&2; exit 1; }
+
+echo "package.sh: $deb"
+echo "  Depends: $depends"
+dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print "  " $6}'
