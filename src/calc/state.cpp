@@ -11,6 +11,7 @@ CalcSettings settings = {1, 2, 0, 0.0, 0, 0, 0, 0};
 CashFlowTable cash_flows = {};
 FactorTable factors = {};
 PrintInfo print_info = {};
+MemoText memo = {};
 
 int trace_level = 0;
 FILE *printer_stream = nullptr;
@@ -25,6 +26,10 @@ void calc_defaults() {
     cash_flows = {};
     for (double &f : factors.fac) f = 1.0;
     print_info = {};
+    for (auto &line : memo.line) {
+        memset(line, ' ', memo_cols);
+        line[memo_cols] = 0;
+    }
     strcpy(disp_fmt, "%-16.2lf");
     strcpy(display_text, " 0.00");
 }

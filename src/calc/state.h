@@ -52,12 +52,21 @@ struct PrintInfo {
     char prnt_str[5][25]; // prepared for, prepared by, reference, condensed code, normal code
 };
 
+// The memo: free text the user keeps with the calculator, 11 lines of 61
+// printable characters, blank-padded; never a control character.
+constexpr int memo_rows = 11;
+constexpr int memo_cols = 61;
+struct MemoText {
+    char line[memo_rows][memo_cols + 1]; // each memo_cols characters and a terminating zero
+};
+
 extern FinancialRegisters regs;
 extern CalcStack calc_stack;
 extern CalcSettings settings;
 extern CashFlowTable cash_flows;
 extern FactorTable factors;
 extern PrintInfo print_info;
+extern MemoText memo;
 
 extern int trace_level;       // command-line digit; at 2 or more reports write trace lines
 extern FILE *printer_stream;  // the printer device "PRN"
@@ -65,7 +74,7 @@ extern char disp_fmt[16];     // "%-16.2lf", set at start-up
 extern char display_text[16]; // " 0.00", set at start-up
 
 // Put every record above in its start-up condition (registers, stack, tables,
-// settings, headings, the display formats); trace_level and printer_stream, which
+// settings, headings, the memo, the display formats); trace_level and printer_stream, which
 // come from the command line and the device, are left alone.
 void calc_defaults();
 
