@@ -1,8 +1,10 @@
-// Number entry and the operand stack of the calculator in RPN mode, and the
-// financial keys: digits build a number in X, Enter lifts the stack, the four
-// operations take Y and X; a register key stores X, or computes the register
-// when it follows another register key. Nothing here draws: the caller shows
-// the result.
+// Number entry and the operand stack of the calculator, and the financial keys.
+// In RPN mode digits build a number in X, Enter lifts the stack, the four
+// operations take Y and X; in 10 KEY mode the operation follows each number, as
+// on an adding machine, and Enter gives the total. A register key stores X, or
+// computes the register when it follows another register key. With the tape on,
+// every number, operation and result is also printed. Nothing here draws: the
+// caller shows the result.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +19,9 @@ const char *entry_why[2];
 
 static const char *const range_msg[2] = {"Result out of range", "nothing changed"};
 static const char *const long_msg[2] = {"Number too long", "to be typed"};
+
+// The registers' names on the tape, in the order of their keys.
+static const char *const reg_names[8] = {"N", "I", "PV", "PMT", "FV", "RR", "SFR", "LBR"};
 
 // X, the value the display line shows.
 static double &x_level() {
@@ -42,6 +47,9 @@ void entry_reset() {
     entry.lift = 0;
     entry.fin_chain = 0;
     entry.more_yields = 0;
+    entry.operand = 0;
+    entry.pending = 0;
+    entry.acc = 0.0;
 }
 
 // Digits in the typed text.
@@ -53,15 +61,16 @@ static int typed_digits() {
 
 // Put a new value in X, lifting the stack first when a new number is due.
 static void push_value(double value) {
-    if (entry.lift) stack_lift();
+    if (entry.lift && settings.calc_mode) stack_lift();
     x_level() = value;
     entry.lift = 1;
+    entry.operand = 1;
 }
 
 // Add a digit or the point to the number being typed, starting one if none is.
 static EntryResult type_char(char ch) {
     if (!entry.typing) {
-        if (entry.lift) stack_lift();
+        if (entry.lift && settings.calc_mode) stack_lift();
         entry.typing = 1;
         entry.text[0] = 0;
     }
@@ -72,6 +81,7 @@ static EntryResult type_char(char ch) {
     entry.text[len + 1] = 0;
     x_level() = strtod(entry.text, nullptr);
     entry.lift = 1;
+    entry.operand = 1;
     entry.fin_chain = 0;
     entry.more_yields = 0;
     return entry_done;
@@ -110,38 +120,120 @@ static void change_sign() {
     entry.fin_chain = 0;
 }
 
-// Combine Y and X with an operation; the result goes to X and the stack drops.
-static EntryResult operate(char op) {
-    end_typing();
-    double y = calc_stack.level[1], x = x_level(), result = 0.0;
+// Outcomes of combining two numbers.
+enum Combined { combined_ok, combined_by_zero, combined_out_of_range };
+
+// Combine a and b with an operation into *result.
+static Combined combine(double a, double b, char op, double *result) {
     switch (op) {
     case '+':
-        result = y + x;
+        *result = a + b;
         break;
     case '-':
-        result = y - x;
+        *result = a - b;
         break;
     case '*':
-        result = y * x;
+        *result = a * b;
         break;
     default:
-        if (x == 0.0) {
-            x_level() = 0.0;
-            stack_drop();
-            entry.lift = 1;
-            entry.fin_chain = 0;
-            return fail(division_msg);
+        if (b == 0.0) {
+            *result = 0.0;
+            return combined_by_zero;
         }
-        result = y / x;
+        *result = a / b;
         break;
     }
-    if (!std::isfinite(result)) return fail(range_msg);
+    return std::isfinite(*result) ? combined_ok : combined_out_of_range;
+}
+
+// The tape's mark of an operation.
+static const char *op_mark(char op) {
+    static char mark[2];
+    mark[0] = op;
+    mark[1] = 0;
+    return mark;
+}
+
+// RPN: combine Y and X; the result goes to X and the stack drops.
+static EntryResult operate(char op) {
+    tape_line(x_level(), entry_decimals(), op_mark(op));
+    end_typing();
+    double result = 0.0;
+    Combined c = combine(calc_stack.level[1], x_level(), op, &result);
+    if (c == combined_out_of_range) return fail(range_msg);
     x_level() = result;
     stack_drop();
     entry.lift = 1;
     entry.fin_chain = 0;
     entry.more_yields = 0;
+    tape_line(result, entry_decimals(), "***");
+    return c == combined_by_zero ? fail(division_msg) : entry_done;
+}
+
+// 10 KEY: an operation ends the number and applies the one before it; pressed
+// again with no number between, it replaces that one.
+static EntryResult ten_key_operate(char op) {
+    int fresh = entry.operand;
+    if (fresh) tape_line(x_level(), entry_decimals(), op_mark(op));
+    end_typing();
+    entry.operand = 0;
+    entry.lift = 0;
+    entry.fin_chain = 0;
+    entry.more_yields = 0;
+    if (!fresh && entry.pending) {
+        entry.pending = op;
+        return entry_done;
+    }
+    if (entry.pending) {
+        double result = 0.0;
+        Combined c = combine(entry.acc, x_level(), entry.pending, &result);
+        if (c == combined_out_of_range) {
+            entry.operand = fresh;
+            return fail(range_msg);
+        }
+        x_level() = result;
+        if (c == combined_by_zero) {
+            entry.acc = 0.0;
+            entry.pending = op;
+            return fail(division_msg);
+        }
+    }
+    entry.acc = x_level();
+    entry.pending = op;
     return entry_done;
+}
+
+// 10 KEY: Enter applies the waiting operation and shows the total; with none
+// waiting it repeats nothing.
+static EntryResult ten_key_total() {
+    int fresh = entry.operand;
+    if (!entry.pending) {
+        end_typing();
+        entry.lift = 0;
+        return entry_done;
+    }
+    if (fresh) tape_line(x_level(), entry_decimals(), "=");
+    end_typing();
+    double result = entry.acc;
+    Combined c = fresh ? combine(entry.acc, x_level(), entry.pending, &result) : combined_ok;
+    if (c == combined_out_of_range) return fail(range_msg);
+    x_level() = result;
+    entry.pending = 0;
+    entry.acc = 0.0;
+    entry.operand = 0;
+    entry.lift = 0;
+    entry.fin_chain = 0;
+    tape_line(result, entry_decimals(), "***");
+    return c == combined_by_zero ? fail(division_msg) : entry_done;
+}
+
+// The calculation mode changed: forget a waiting operation, keep X.
+void entry_mode_changed() {
+    end_typing();
+    entry.pending = 0;
+    entry.acc = 0.0;
+    entry.operand = 0;
+    entry.lift = 0;
 }
 
 // Act on a character key of the calculator.
@@ -149,6 +241,8 @@ EntryResult entry_key(KeyCode key) {
     if ((key >= '0' && key <= '9') || key == '.') return type_char(char(key));
     switch (key) {
     case kc_enter:
+        if (!settings.calc_mode) return ten_key_total();
+        tape_line(x_level(), entry_decimals(), "ENTER");
         end_typing();
         stack_lift();
         entry.lift = 0;
@@ -158,7 +252,7 @@ EntryResult entry_key(KeyCode key) {
     case '-':
     case '*':
     case '/':
-        return operate(char(key));
+        return settings.calc_mode ? operate(char(key)) : ten_key_operate(char(key));
     case 's':
         change_sign();
         return entry_done;
@@ -213,7 +307,9 @@ EntryResult entry_fin_key(int reg) {
     } else {
         *target = x_level();
         entry.lift = 1;
+        entry.operand = 1;
     }
+    tape_line(*target, entry_decimals(), reg_names[reg]);
     entry.fin_chain = 1;
     entry.more_yields = 0;
     return entry_done;
@@ -228,6 +324,7 @@ EntryResult entry_irr() {
     if (!solve_irr(&rate, &more, why)) return fail(why);
     regs.i = rate;
     push_value(rate);
+    tape_line(rate, entry_decimals(), "IRR");
     entry.fin_chain = 1;
     entry.more_yields = more;
     return entry_done;

@@ -59,6 +59,7 @@ EntryResult setting_key(KeyCode key, int *item) {
     switch (key) {
     case 'k':
         settings.calc_mode = settings.calc_mode ? 0 : 1;
+        entry_mode_changed();
         *item = item_calc_mode;
         return entry_done;
     case 't':

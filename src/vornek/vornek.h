@@ -22,6 +22,9 @@ struct CalcEntry {
     int lift;        // 1: the next number typed lifts the stack first
     int fin_chain;   // 1: the last key stored or computed a register, or was "f"
     int more_yields; // 1: the last yield computed is one of several
+    int operand;     // 1: X holds a number typed or computed since the last operation
+    char pending;    // 10 KEY: the operation waiting for its second number, or 0
+    double acc;      // 10 KEY: the running result the waiting operation applies to
 };
 extern CalcEntry entry;
 
@@ -33,8 +36,10 @@ extern const char *entry_why[2];
 // Financial registers in the order of their keys F1 to F8.
 enum FinReg { reg_n, reg_i, reg_pv, reg_pmt, reg_fv, reg_rr, reg_sfr, reg_lbr };
 
-// Forget any number being typed; the next one replaces X.
+// Forget any number being typed and any waiting operation; the next number replaces X.
 void entry_reset();
+// The calculation mode changed: forget a waiting operation, keep X.
+void entry_mode_changed();
 // A character key of the calculator: digits, ".", Enter, + - * /, s, x, c, f, Backspace.
 EntryResult entry_key(KeyCode key);
 // A register key F1 to F8: store X, or compute the register right after another
@@ -48,6 +53,12 @@ double *entry_register(int reg);
 void entry_display(char *out, size_t size);
 // Decimals the display line shows for X now.
 int entry_decimals();
+
+// ---- The tape -------------------------------------------------------------------------
+
+// With the tape on, print a value right-aligned and its mark ("ENTER", "+",
+// "***", a register's name) as one line on the printer, at once.
+void tape_line(double value, int decimals, const char *mark);
 
 // ---- Settings -------------------------------------------------------------------------
 

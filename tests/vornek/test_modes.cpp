@@ -1,0 +1,153 @@
+// The calculation modes and the tape: the same sums keyed in 10 KEY mode (the
+// operation after each number, Enter for the total) and in RPN, the switch
+// between them keeping X, and the tape's lines as a short session prints them.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "calc/state.h"
+#include "calc_runs.h"
+#include "vornek/vornek.h"
+
+namespace {
+
+// Keys of a text; E is Enter, k the mode switch.
+std::vector<KeyCode> keys_of(const std::string &text) {
+    std::vector<KeyCode> keys;
+    for (char ch : text) keys.push_back(ch == 'E' ? kc_enter : KeyCode(ch));
+    return keys;
+}
+
+// Press keys through the calculator's routines; count the error boxes.
+int press(const std::string &text) {
+    int failed = 0;
+    for (KeyCode k : keys_of(text)) {
+        int item = 0;
+        EntryResult r = k == 'k' ? setting_key(k, &item) : entry_key(k);
+        failed += r == entry_failed;
+    }
+    return failed;
+}
+
+std::string display() {
+    char text[64];
+    entry_display(text, sizeof text);
+    std::string s = text;
+    return s.substr(s.find_first_not_of(' '));
+}
+
+struct SumCase {
+    const char *ten_key; // keys in 10 KEY mode
+    const char *rpn;     // the same sum in RPN, or null
+    const char *shown;
+    int failed;
+};
+
+const SumCase sums[] = {
+    {"12/3E", "12E3/", "4.00", 0},    {"5+6E", "5E6+", "11.00", 0},
+    {"5+6+7E", "5E6+7+", "18.00", 0}, {"2*3-1E", "2E3*1-", "5.00", 0},
+    {"5+-6E", nullptr, "-1.00", 0},   // the second operator replaces the first
+    {"5+6EE", nullptr, "11.00", 0},   // Enter after a total repeats nothing
+    {"5+6E*2E", nullptr, "22.00", 0}, // a total goes on into the next operation
+    {"5+6+", "5E6+", "11.00", 0},     // the running result shows before Enter
+    {"7E", "7", "7.00", 0},           {"1.5*1.5E", "1.5E1.5*", "2.25", 0},
+    {"8/0E", "8E0/", "0.00", 1},
+};
+
+TEST(Modes, TenKeyBesideRpn) {
+    for (const SumCase &c : sums) {
+        calc_defaults();
+        entry_reset();
+        settings.calc_mode = 0;
+        EXPECT_EQ(press(c.ten_key), c.failed) << c.ten_key;
+        EXPECT_EQ(display(), c.shown) << c.ten_key;
+        if (!c.rpn) continue;
+        calc_defaults();
+        entry_reset();
+        EXPECT_EQ(press(c.rpn), c.failed) << c.rpn;
+        EXPECT_EQ(display(), c.shown) << c.rpn;
+    }
+}
+
+// Switching modes keeps X and forgets a waiting operation.
+TEST(Modes, SwitchKeepsX) {
+    calc_defaults();
+    entry_reset();
+    press("12k+3E");
+    EXPECT_EQ(settings.calc_mode, 0);
+    EXPECT_EQ(display(), "15.00");
+    press("5+k");
+    EXPECT_EQ(settings.calc_mode, 1);
+    EXPECT_EQ(display(), "5.00");
+    press("E2*");
+    EXPECT_EQ(display(), "10.00");
+}
+
+// The register keys work in 10 KEY mode as in RPN.
+TEST(Modes, RegisterKeysInTenKey) {
+    calc_defaults();
+    entry_reset();
+    settings.calc_mode = 0;
+    press("f5");
+    entry_fin_key(reg_n);
+    press("12");
+    entry_fin_key(reg_i);
+    press("10000s");
+    entry_fin_key(reg_pv);
+    EXPECT_EQ(entry_fin_key(reg_pmt), entry_done);
+    EXPECT_EQ(display(), "2774.10");
+    press("*5E"); // the payment times five, as an adding machine would total it
+    EXPECT_EQ(display(), "13870.49");
+}
+
+// The tape's lines for a short session in each mode, written as the keys come.
+TEST(Modes, TapeLines) {
+    char *data = nullptr;
+    size_t size = 0;
+    calc_defaults();
+    entry_reset();
+    printer_stream = open_memstream(&data, &size);
+    int item = 0;
+    setting_key('t', &item);
+    press("5E6+");
+    fflush(printer_stream);
+    EXPECT_EQ(std::string(data, size), "      5.00 ENTER\n      6.00 +\n     11.00 ***\n");
+    press("f1.25");
+    entry_fin_key(reg_n);
+    press("k5+6E");
+    setting_key('t', &item);
+    press("1+2E"); // the tape is off again: nothing more
+    fclose(printer_stream);
+    printer_stream = nullptr;
+    EXPECT_EQ(std::string(data, size), "      5.00 ENTER\n      6.00 +\n     11.00 ***\n"
+                                       "      1.25 N\n"
+                                       "      5.00 +\n      6.00 =\n     11.00 ***\n");
+    free(data);
+}
+
+// The real calculator: t turns the tape on, its lines go to the printer file.
+TEST(Modes, TapeOnThePrinterDevice) {
+    char dir[] = "/tmp/vk-tape-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    std::string path = std::string(dir) + "/tape";
+    RunOptions o;
+    o.program = "vornek";
+    o.env["VKTUTOR_PRINTER"] = path;
+    o.keys = {'t', '2', kc_enter, '3', '*', hl_snap, kc_esc, 'y'};
+    RunResult r = run_program(o);
+    ASSERT_EQ(r.snaps.size(), 1u);
+    EXPECT_EQ(calc_runs::status_line(r.snaps[0], 2), "t TAPE......:ON       ");
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "      2.00 ENTER\n      3.00 *\n      6.00 ***\n");
+    remove(path.c_str());
+    rmdir(dir);
+}
+
+} // namespace
