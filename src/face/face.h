@@ -62,6 +62,8 @@ void strip_report();
 void strip_edit_cf();
 void strip_edit_fac();
 void strip_memo();
+// The keys of the report headings editor.
+void strip_headings();
 
 // ---- Messages and banners -------------------------------------------------------
 extern const char *division_msg[2];

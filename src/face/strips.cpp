@@ -77,6 +77,15 @@ static const KeyStrip memo_strip = {{
      {{1, 1}, {8, 1}, {13, 1}, {21, 1}, {28, 4}, {44, 3}}},
 }};
 
+static const KeyStrip headings_strip = {{
+    {" ESC=exit headings F10=help ENTER=next field CTRL-END=clear field",
+     {},
+     {{1, 3}, {19, 3}, {28, 5}, {45, 4}, {50, 3}}},
+    {" %c=down 1 field %c=up 1 field BKSP=delete a char",
+     {arrow_down, arrow_up},
+     {{1, 1}, {16, 1}, {29, 4}}},
+}};
+
 // A row's text with each "%c" replaced, in order, by the row's next arrow.
 static void fill_arrows(const StripRow &row, char *out, size_t size) {
     size_t n = 0;
@@ -138,4 +147,9 @@ void strip_edit_fac() {
 // The keys of the memo editor.
 void strip_memo() {
     strip_write(memo_strip);
+}
+
+// The keys of the report headings editor.
+void strip_headings() {
+    strip_write(headings_strip);
 }

@@ -131,6 +131,19 @@ int vk_key(KeyCode key) {
         help_show();
         strip_main();
         return 0;
+    case 'm':
+        memo_edit();
+        strip_main();
+        vk_show_x();
+        return 0;
+    case 'H':
+        headings_edit();
+        strip_main();
+        vk_show_x();
+        return 0;
+    case 'T':
+        vk_tutorial();
+        return 0;
     case kc_alt_f1:
     case kc_alt_f3:
     case kc_alt_f5:

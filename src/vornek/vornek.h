@@ -79,6 +79,41 @@ void ed_insert(double *table, int k, double fill);
 // Shift entries below k up one, onto k; the last entry becomes fill.
 void ed_delete(double *table, int k, double fill);
 
+// ---- The memo and the report headings -------------------------------------------------
+
+// Where typing goes in the memo; col is memo_cols past the end of a full line.
+struct MemoCursor {
+    int row, col;
+};
+extern MemoCursor memo_cursor;
+
+// What a key of an editor asks of its loop.
+enum MemoAction { memo_go_on, memo_refused, memo_leave, memo_printing, memo_helping };
+enum HeadingsAction { headings_go_on, headings_refused, headings_leave, headings_helping };
+
+// 1 for a character the memo may hold: printable ASCII and the PC's glyphs.
+int memo_printable(KeyCode key);
+// Act on one key of the memo at memo_cursor.
+MemoAction memo_key(KeyCode key);
+// Print the memo's lines, without their trailing blanks.
+void memo_print();
+// Edit the memo in its window until ESC.
+void memo_edit();
+
+// The field of prnt_str being edited, 0 to 4.
+extern int headings_field;
+extern Window headings_window;
+// Act on one key of the headings editor.
+HeadingsAction headings_key(KeyCode key);
+// Edit the report headings and printer codes until ESC.
+void headings_edit();
+
+// ---- The tutorial inside ------------------------------------------------------------------
+
+// Run the tutorial from its own start-up state; its last menu item gives the
+// calculator back exactly as it was.
+void vk_tutorial();
+
 // ---- The full-screen calculator -------------------------------------------------------
 
 // Draw the calculator's face: keypad, display line, the displays, the key strip.

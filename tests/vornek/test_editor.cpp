@@ -111,11 +111,11 @@ TEST(EditorScreen, ScrollsToTheLastEntry) {
 
 // The flows typed are the ones the yield and its schedule then read.
 TEST(EditorScreen, ScheduleReadsTheEditedFlows) {
-    Keys keys =
-        Keys{kc_shift_f1} + type("1000s") + Keys{kc_enter} + type("600") +
-        Keys{kc_enter, 'r', kc_esc, kc_shift_f2, hl_snap, kc_alt_f2, hl_snap, kc_esc, kc_esc, 'y'};
+    Keys keys = Keys{kc_shift_f1} + type("1000s") + Keys{kc_enter} + type("600") +
+                Keys{kc_enter, 'r',    kc_esc,  kc_shift_f2, hl_snap, kc_alt_f2,
+                     hl_snap,  kc_esc, hl_snap, kc_esc,      'y'};
     RunResult r = run_calc(keys);
-    ASSERT_EQ(r.snaps.size(), 2u);
+    ASSERT_EQ(r.snaps.size(), 3u);
     // -1000, 600, 600: 1000 = 600/(1+r) + 600/(1+r)^2 gives r = 13.0662386 %.
     EXPECT_EQ(shown_value(r.snaps[0]), "13.07");
     std::string all;

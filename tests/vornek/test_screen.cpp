@@ -166,9 +166,10 @@ TEST(CalcScreen, SettingsLetters) {
 
 // Subtotals every two periods, set with the h letter, appear in the schedule.
 TEST(CalcScreen, ScheduleFollowsTheSettings) {
-    RunResult r =
-        run_calc(lesson3_keys + Keys{'2', 'h', kc_alt_f4, kc_pgdn, hl_snap, kc_esc, kc_esc, 'y'});
-    ASSERT_EQ(r.snaps.size(), 1u);
+    RunResult r = run_calc(
+        lesson3_keys + Keys{'2', 'h', kc_alt_f4, kc_pgdn, hl_snap, kc_esc, hl_snap, kc_esc, 'y'});
+    ASSERT_EQ(r.snaps.size(), 2u);
+    EXPECT_EQ(r.status, 0);
     std::vector<std::string> rows = report_rows(r.snaps[0]);
     std::string all;
     for (auto &row : rows) all += row + "\n";
