@@ -144,6 +144,10 @@ int vk_key(KeyCode key) {
     case 'T':
         vk_tutorial();
         return 0;
+    case 'I':
+        rates_edit();
+        vk_show_x();
+        return 0;
     case kc_alt_f1:
     case kc_alt_f3:
     case kc_alt_f5:

@@ -108,6 +108,19 @@ HeadingsAction headings_key(KeyCode key);
 // Edit the report headings and printer codes until ESC.
 void headings_edit();
 
+// The rates editor's current row (0 rr, 1 sfr, 2 lbr) and the number typed.
+struct RatesSession {
+    int row;
+    int typing;
+    char text[24];
+};
+extern RatesSession rates;
+extern Window rates_window;
+// Act on one key of the rates editor; 0 to leave, -1 for the bell.
+int rates_key(KeyCode key);
+// Edit rr, sfr and lbr until ESC (Shift-i).
+void rates_edit();
+
 // ---- The tutorial inside ------------------------------------------------------------------
 
 // Run the tutorial from its own start-up state; its last menu item gives the

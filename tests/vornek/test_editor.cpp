@@ -126,3 +126,24 @@ TEST(EditorScreen, ScheduleReadsTheEditedFlows) {
 }
 
 } // namespace
+
+namespace {
+
+// Shift-i edits the three rates that are only ever entered.
+TEST(EditorScreen, RatesEditor) {
+    RunResult r =
+        run_calc(Keys{'I', hl_snap} + type("3.5") + Keys{kc_enter, '2', kc_enter, '7', 's'} +
+                 Keys{hl_snap, kc_up, 's', hl_snap, kc_esc, hl_snap, kc_esc, 'y'});
+    ASSERT_EQ(r.snaps.size(), 4u);
+    EXPECT_EQ(screen_span(r.snaps[0], 9, 57, 67), "Edit Rates");
+    EXPECT_EQ(screen_span(r.snaps[0], 10, 58, 76), "rr =          0.00");
+    EXPECT_EQ(logical_at(r.snaps[0], 10, 58), 6);
+    EXPECT_EQ(screen_span(r.snaps[1], 12, 58, 65), "lbr= -7");
+    EXPECT_EQ(screen_span(r.snaps[2], 11, 58, 76), "sfr=         -2.00");
+    EXPECT_EQ(fin_line(r.snaps[3], 5), lesson_runs::padded("F6 rr=3.50", 22));
+    EXPECT_EQ(fin_line(r.snaps[3], 6), lesson_runs::padded("F7sfr=-2.00", 22));
+    EXPECT_EQ(fin_line(r.snaps[3], 7), lesson_runs::padded("F8lbr=-7.00", 22));
+    EXPECT_EQ(screen_span(r.snaps[3], 23, 0, 9), " F10=help");
+}
+
+} // namespace

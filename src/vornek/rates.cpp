@@ -1,0 +1,115 @@
+// The rates editor (Shift-i): the three rates that are only ever entered, the
+// reinvestment, sinking fund and limited borrowing rates, one per row, typed
+// and stored with Enter, moved between with Up and Down.
+#include <cstdlib>
+#include <cstring>
+
+#include "face/face.h"
+#include "help/help.h"
+#include "vornek/vornek.h"
+
+Window rates_window;
+RatesSession rates;
+
+// The rates' labels, as the financial display names them.
+static const char *const rate_labels[3] = {"rr =", "sfr=", "lbr="};
+
+// The register of a row of the editor.
+static double *rate_register(int row) {
+    double *const registers[3] = {&regs.rr, &regs.sfr, &regs.lbr};
+    return registers[row];
+}
+
+// Store the number being typed, if any, in the current rate.
+static void rates_commit() {
+    if (!rates.typing) return;
+    *rate_register(rates.row) = strtod(rates.text, nullptr);
+    rates.typing = 0;
+}
+
+// Act on one key of the rates editor; 0 when it is to be left, -1 for the bell.
+int rates_key(KeyCode key) {
+    switch (key) {
+    case kc_esc:
+        rates_commit();
+        return 0;
+    case kc_up:
+        rates_commit();
+        rates.row = rates.row > 0 ? rates.row - 1 : 0;
+        return 1;
+    case kc_down:
+    case kc_enter:
+        rates_commit();
+        rates.row = rates.row < 2 ? rates.row + 1 : 2;
+        return 1;
+    case 's':
+        if (!rates.typing) {
+            *rate_register(rates.row) = -*rate_register(rates.row);
+            return 1;
+        }
+        if (rates.text[0] == '-')
+            memmove(rates.text, rates.text + 1, strlen(rates.text));
+        else {
+            memmove(rates.text + 1, rates.text, strlen(rates.text) + 1);
+            rates.text[0] = '-';
+        }
+        return 1;
+    case kc_bs:
+    case kc_ctrl_bs:
+        if (!rates.typing || !rates.text[0]) return -1;
+        rates.text[strlen(rates.text) - 1] = 0;
+        return 1;
+    default:
+        break;
+    }
+    if (!((key >= '0' && key <= '9') || key == '.')) return -1;
+    if (!rates.typing) {
+        rates.typing = 1;
+        rates.text[0] = 0;
+    }
+    size_t len = strlen(rates.text);
+    int digits = 0;
+    for (const char *p = rates.text; *p; p++) digits += *p >= '0' && *p <= '9';
+    if ((key == '.' && strchr(rates.text, '.')) || (key != '.' && digits >= entry_max_digits))
+        return -1;
+    rates.text[len] = char(key);
+    rates.text[len + 1] = 0;
+    return 1;
+}
+
+// Show the three rates, the current one marked, or the number typed into it.
+static void rates_draw() {
+    int decimals = settings.disp_dec >= 0 && settings.disp_dec <= 6 ? settings.disp_dec : 2;
+    for (int row = 0; row < 3; row++) {
+        rates_window.text_attr = attr_editor;
+        wn_locate(row, 0, &rates_window);
+        if (row == rates.row && rates.typing)
+            wn_printf(&rates_window, "%s %s", rate_labels[row], rates.text);
+        else
+            wn_printf(&rates_window, "%s %13.*f", rate_labels[row], decimals, *rate_register(row));
+        wn_locate(row, 0, &rates_window);
+        wn_paint_area(row == rates.row ? attr_display_line : attr_editor, area_row, &rates_window);
+    }
+}
+
+// Edit the three rates until ESC, then redraw their lines of the financial display.
+void rates_edit() {
+    wn_define(&rates_window, 9, 56, 5, 22, border_double);
+    rates_window.save_under = 1;
+    rates_window.border_attr = attr_editor;
+    rates_window.text_attr = attr_editor;
+    rates_window.title = "Edit Rates";
+    show_display("EDIT RATES");
+    wn_open(&rates_window);
+    rates = {};
+    for (;;) {
+        rates_draw();
+        int go_on = rates_key(key_get());
+        if (!go_on) break;
+        if (go_on < 0) beep();
+    }
+    wn_close(&rates_window);
+    draw_fin_display(6);
+    draw_fin_display(7);
+    draw_fin_display(8);
+}
