@@ -29,7 +29,7 @@ python=python3
 
 # Release, without the tests (only the program and the measuring tools are built).
 cmake -S . -B "$build" -G Ninja -DVK_BENCH=ON -DVK_TESTS=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target vktutor vk_bench_tutorial bench_reports
+cmake --build "$build" --target vktutor vk_bench_tutorial bench_reports bench_solver bench_keys
 tool="$build/bench/headless/vk_bench_tutorial"
 program="$build/vktutor"
 
@@ -41,6 +41,11 @@ echo "dialog $(dialog --version 2>&1 | head -n 1)"
 echo
 echo "== The longest screen schedule beside bare formatting"
 "$build/bench/bench_reports"
+
+echo
+echo "== The calculator's solver, and its keys answered headless"
+"$build/bench/bench_solver"
+"$build/bench/bench_keys"
 
 echo
 echo "== Whole tutorial, headless"
