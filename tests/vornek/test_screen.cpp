@@ -197,3 +197,18 @@ TEST(CalcScreen, Quitting) {
 }
 
 } // namespace
+
+namespace {
+
+// Flows with two yields (10 % and 20 %): the one nearer zero, marked in the display line.
+TEST(CalcScreen, SeveralYields) {
+    RunResult r = run_calc(Keys{kc_shift_f1} + type("100s") + Keys{kc_enter} + type("230") +
+                           Keys{kc_enter} + type("132s") +
+                           Keys{kc_enter, kc_esc, kc_shift_f2, hl_snap, '5', hl_snap, kc_esc, 'y'});
+    ASSERT_EQ(r.snaps.size(), 2u);
+    EXPECT_EQ(display_line(r.snaps[0]), " MORE IRRS  10.00   ");
+    EXPECT_EQ(shown_value(r.snaps[1]), "5.00");
+    EXPECT_EQ(fin_line(r.snaps[0], 1), lesson_runs::padded("F2  i=10.00", 22));
+}
+
+} // namespace
