@@ -56,6 +56,11 @@ const StripCase strip_cases[] = {
       " ↓=down ↑=up →=right ←=left HOME=upper left END=lower left "},
      {{{1, 3}, {15, 3}, {24, 2}, {33, 4}, {38, 4}, {54, 4}, {59, 3}},
       {{1, 1}, {8, 1}, {13, 1}, {21, 1}, {28, 4}, {44, 3}}}},
+    {"headings",
+     strip_headings,
+     {" ESC=exit headings F10=help ENTER=next field CTRL-END=clear field",
+      " ↓=down 1 field ↑=up 1 field BKSP=delete a char"},
+     {{{1, 3}, {19, 3}, {28, 5}, {45, 4}, {50, 3}}, {{1, 1}, {16, 1}, {29, 4}}}},
 };
 
 // A row of 79 strip columns as text, padded with blanks.
