@@ -98,14 +98,7 @@ static int ed_type(char ch) {
         ed.typing = 1;
         ed.text[0] = 0;
     }
-    size_t len = strlen(ed.text);
-    int digits = 0;
-    for (const char *p = ed.text; *p; p++) digits += *p >= '0' && *p <= '9';
-    if (ch == '.' && strchr(ed.text, '.')) return 0;
-    if (ch != '.' && digits >= entry_max_digits) return 0;
-    ed.text[len] = ch;
-    ed.text[len + 1] = 0;
-    return 1;
+    return typed_add(ed.text, ch) == typed_added;
 }
 
 // Change the sign of the number being typed, or of the current entry.
@@ -114,13 +107,7 @@ static void ed_sign() {
         ed_store(ed.cur, -ed.table[ed.cur]);
         return;
     }
-    size_t len = strlen(ed.text);
-    if (ed.text[0] == '-')
-        memmove(ed.text, ed.text + 1, len);
-    else {
-        memmove(ed.text + 1, ed.text, len + 1);
-        ed.text[0] = '-';
-    }
+    typed_sign(ed.text);
 }
 
 // Move the current entry, keeping it within the table.

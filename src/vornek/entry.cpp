@@ -52,11 +52,28 @@ void entry_reset() {
     entry.acc = 0.0;
 }
 
-// Digits in the typed text.
-static int typed_digits() {
+// Add a digit or the point to a typed number's text: at most one point and
+// entry_max_digits digits.
+TypedAdd typed_add(char *text, char ch) {
     int digits = 0;
-    for (const char *p = entry.text; *p; p++) digits += *p >= '0' && *p <= '9';
-    return digits;
+    for (const char *p = text; *p; p++) digits += *p >= '0' && *p <= '9';
+    if (ch == '.' && strchr(text, '.')) return typed_second_point;
+    if (ch != '.' && digits >= entry_max_digits) return typed_too_long;
+    size_t len = strlen(text);
+    text[len] = ch;
+    text[len + 1] = 0;
+    return typed_added;
+}
+
+// Change the sign of a typed number's text.
+void typed_sign(char *text) {
+    size_t len = strlen(text);
+    if (text[0] == '-') {
+        memmove(text, text + 1, len);
+    } else {
+        memmove(text + 1, text, len + 1);
+        text[0] = '-';
+    }
 }
 
 // Put a new value in X, lifting the stack first when a new number is due.
@@ -74,11 +91,9 @@ static EntryResult type_char(char ch) {
         entry.typing = 1;
         entry.text[0] = 0;
     }
-    if (ch == '.' && strchr(entry.text, '.')) return entry_refused;
-    if (ch != '.' && typed_digits() >= entry_max_digits) return fail(long_msg);
-    size_t len = strlen(entry.text);
-    entry.text[len] = ch;
-    entry.text[len + 1] = 0;
+    TypedAdd added = typed_add(entry.text, ch);
+    if (added == typed_second_point) return entry_refused;
+    if (added == typed_too_long) return fail(long_msg);
     x_level() = strtod(entry.text, nullptr);
     entry.lift = 1;
     entry.operand = 1;
@@ -105,13 +120,7 @@ static EntryResult backspace() {
 // Change the sign of the number being typed, or of X.
 static void change_sign() {
     if (entry.typing) {
-        size_t len = strlen(entry.text);
-        if (entry.text[0] == '-')
-            memmove(entry.text, entry.text + 1, len);
-        else {
-            memmove(entry.text + 1, entry.text, len + 1);
-            entry.text[0] = '-';
-        }
+        typed_sign(entry.text);
         x_level() = strtod(entry.text, nullptr);
         if (!strcmp(entry.text, "-")) x_level() = -0.0;
         return;

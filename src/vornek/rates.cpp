@@ -47,12 +47,7 @@ int rates_key(KeyCode key) {
             *rate_register(rates.row) = -*rate_register(rates.row);
             return 1;
         }
-        if (rates.text[0] == '-')
-            memmove(rates.text, rates.text + 1, strlen(rates.text));
-        else {
-            memmove(rates.text + 1, rates.text, strlen(rates.text) + 1);
-            rates.text[0] = '-';
-        }
+        typed_sign(rates.text);
         return 1;
     case kc_bs:
     case kc_ctrl_bs:
@@ -67,14 +62,7 @@ int rates_key(KeyCode key) {
         rates.typing = 1;
         rates.text[0] = 0;
     }
-    size_t len = strlen(rates.text);
-    int digits = 0;
-    for (const char *p = rates.text; *p; p++) digits += *p >= '0' && *p <= '9';
-    if ((key == '.' && strchr(rates.text, '.')) || (key != '.' && digits >= entry_max_digits))
-        return -1;
-    rates.text[len] = char(key);
-    rates.text[len + 1] = 0;
-    return 1;
+    return typed_add(rates.text, char(key)) == typed_added ? 1 : -1;
 }
 
 // Show the three rates, the current one marked, or the number typed into it.

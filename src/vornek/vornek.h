@@ -28,6 +28,13 @@ struct CalcEntry {
 };
 extern CalcEntry entry;
 
+// Adding a character to a typed number's text: taken, a second point, a digit too many.
+enum TypedAdd { typed_added, typed_second_point, typed_too_long };
+// Add a digit or the point to a typed number's text (24 bytes of room).
+TypedAdd typed_add(char *text, char ch);
+// Change the sign of a typed number's text.
+void typed_sign(char *text);
+
 // The outcome of a key: done, refused (the bell), or failed with the two lines
 // of entry_why for an error box.
 enum EntryResult { entry_done, entry_refused, entry_failed };
