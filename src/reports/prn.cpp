@@ -97,7 +97,7 @@ void prn_send_code(int pcode) {
             token[k + 1] = 0;
             k++;
         } else {
-            beep();
+            if (!rpt_batch) beep();
             k = 0;
         }
     }

@@ -6,6 +6,9 @@
 // the user leaves the view; every way out of a screen report (done, ESC, a line
 // that cannot be stored) releases both and leaves report_buffer.lines null.
 // report_line always holds a terminated text of at most 254 characters.
+// In batch (rpt_batch) nothing here touches the terminal: no banner, no ESC
+// check, no view, no error box; a finished screen report keeps its lines for
+// the caller, and a refusal is recorded in rpt_refusal.
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
@@ -20,6 +23,8 @@ char page_title_line[255], page_head1_line[255], page_head2_line[255];
 int page_no, page_lines;
 double subtotals[13];
 int subtotal_rows;
+int rpt_batch = batch_off;
+const char *rpt_refusal[2];
 
 // A report needs more lines than a buffer (and the row counter) can hold.
 static const char *const too_long_msg[2] = {"Schedule too long:", "over 32767 lines"};
@@ -152,7 +157,12 @@ int rpt_period_number(double x) {
 
 // Tell the user why a schedule is not produced.
 void rpt_refuse(int count, const char *const *lines) {
-    show_error(count, lines);
+    if (!rpt_batch) {
+        show_error(count, lines);
+        return;
+    }
+    rpt_refusal[0] = count > 0 ? lines[0] : "";
+    rpt_refusal[1] = count > 1 ? lines[1] : "";
 }
 
 // Refuse a report on a non-finite n, or one whose line count passes 32767.
@@ -172,18 +182,20 @@ int rpt_fits(double n, double lines) {
 int rpt_open(int report_dest, const char *name, const char *title, int m, int max_st, int capacity,
              int *line_no) {
     if (report_dest == dest_printer) {
-        banner_printing();
+        if (!rpt_batch) banner_printing();
         prn_send_code(pcode_condensed);
         prn_blank_lines(6);
         if (!rpt_emitf(line_no, report_dest, "%s", name)) return 0;
         if (!rpt_emitf(line_no, report_dest, "%s", title)) return 0;
         snprintf(page_title_line, sizeof page_title_line, "%.241s Continued...", title);
     } else {
-        banner_preparing();
+        if (!rpt_batch) banner_preparing();
         if (settings.st_freq > 0 && rpt_tracing())
             prn_printf("st_beg=%d\nst_freq=%d\nmax_st=%d", settings.st_beg, settings.st_freq,
                        max_st);
-        if (!tb_init(&report_buffer, "fc_help.gen", capacity, 3 + 14 * m + 1)) {
+        // Uncut lines keep every column of a row whose number passes three digits.
+        int width = rpt_batch == batch_uncut ? int(sizeof report_line) - 1 : 3 + 14 * m + 1;
+        if (!tb_init(&report_buffer, "fc_help.gen", capacity, width)) {
             tb_clear(&report_buffer);
             return 0;
         }
@@ -209,7 +221,7 @@ int rpt_headings(int report_dest, int m, const char *head1, const char *head2, i
 
 // After a period row: stop at a waiting ESC, and start a new page when this one is full.
 int rpt_row_end(int report_dest, int m) {
-    if (key_peek() == kc_esc) {
+    if (!rpt_batch && key_peek() == kc_esc) {
         key_get();
         return 0;
     }
@@ -235,7 +247,11 @@ int rpt_end_rule(int report_dest, int m, int *line_no) {
 
 // Release what a screen report holds.
 void rpt_stop(int report_dest) {
-    if (report_dest == dest_printer) return;
+    if (report_dest != dest_printer) rpt_release();
+}
+
+// Release a screen report's lines and line table.
+void rpt_release() {
     tb_clear(&report_buffer);
     wn_free(report_buffer.lines);
     report_buffer.lines = nullptr;
@@ -250,6 +266,7 @@ void rpt_close(int report_dest, const char *screen_title) {
         if (printer_stream) fflush(printer_stream);
         return;
     }
+    if (rpt_batch) return; // the caller writes the lines out and releases them
     report_window.title = screen_title;
     report_window.text_buffer = &report_buffer;
     banner_reviewing();

@@ -17,7 +17,6 @@ constexpr int page_length = 66;
 constexpr int page_body = 54;
 
 extern char report_line[255];
-extern TextBuffer report_buffer;
 extern char page_title_line[255], page_head1_line[255], page_head2_line[255];
 extern int page_no, page_lines;
 extern double subtotals[13];

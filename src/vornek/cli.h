@@ -1,0 +1,25 @@
+// The calculator's command line: "vornek solve" computes one register with the
+// calculator's own solver, "vornek schedule" writes a schedule of the calculator's
+// own generators as the screen report's lines, the printer's bytes or CSV. It
+// never touches the terminal: the reports run in batch, and every message is one
+// line on the error stream.
+#pragma once
+
+#include <cstdio>
+
+// Exit statuses of the command line.
+constexpr int cli_status_ok = 0;
+constexpr int cli_status_none = 1;  // no solution, a refused schedule, a failed write
+constexpr int cli_status_usage = 2; // a bad argument
+
+// 1 when a program's first argument names a command of the command line.
+int cli_command(const char *word);
+
+// Run the command arguments[1] on the arguments after it: the calculator state is
+// set afresh from them, the result goes to out and any message to err. Nothing is
+// written to out unless the command succeeds. Return the exit status.
+int cli_main(int count, char **arguments, FILE *out, FILE *err);
+
+// Write one CSV field, quoted as RFC 4180 asks when it holds a comma, a double
+// quote or a line break (quotes inside doubled).
+void cli_csv_field(FILE *out, const char *text);
