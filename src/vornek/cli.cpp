@@ -514,14 +514,14 @@ static int cli_csv(FILE *out) {
     int k = 0;
     for (; k < report_buffer.count; k++) {
         CliWords w = cli_words(lines[k]);
-        if (w.count == 0 || !cli_amounts(w, 1)) continue;
+        if (w.count == 0) continue;
         const char *before = k > 0 ? lines[k - 1] : nullptr;
         const char *after = k + 1 < report_buffer.count ? lines[k + 1] : nullptr;
         if (cli_numeral(w.word[0], w.length[0], 0)) {
-            if (w.count != 1 + factors + amounts) break;
+            if (w.count != 1 + factors + amounts || !cli_amounts(w, 1)) break;
             cli_csv_line(out, w, 1 + factors, 1, factors ? 1 : -1, factors, "row");
         } else if (!cli_amounts(w, 0)) {
-            continue; // a heading that ends in amounts
+            continue; // the headings and the rules
         } else if (cli_rule(before, '-') && cli_rule(after, '-') && w.count == block) {
             cli_csv_line(out, w, factors, 0, -1, factors, "subtotal");
         } else if (cli_rule(after, '=') && w.count == amounts) {
@@ -529,7 +529,6 @@ static int cli_csv(FILE *out) {
         } else {
             break;
         }
-        continue;
     }
     if (k == report_buffer.count) return 0;
     return cli_fail(cli.err, cli_status_none, "csv", "line %d cannot be read back: %s", k + 1,
