@@ -29,7 +29,7 @@ python=python3
 
 # Release, without the tests (only the program and the measuring tools are built).
 cmake -S . -B "$build" -G Ninja -DVK_BENCH=ON -DVK_TESTS=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target vktutor vk_bench_tutorial bench_reports bench_solver bench_keys
+cmake --build "$build" --target vktutor vk_bench_tutorial bench_reports bench_solver bench_keys bench_cli
 tool="$build/bench/headless/vk_bench_tutorial"
 program="$build/vktutor"
 
@@ -46,6 +46,10 @@ echo
 echo "== The calculator's solver, and its keys answered headless"
 "$build/bench/bench_solver"
 "$build/bench/bench_keys"
+
+echo
+echo "== The calculator's command-line schedule as a process beside bare formatting"
+"$build/bench/bench_cli" --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
 
 echo
 echo "== Whole tutorial, headless"
