@@ -19,6 +19,7 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "calc/state.h"
 #include "reports/reports.h"
@@ -52,7 +53,8 @@ static const char cli_usage[] =
     "                      every FREQ rows (0 to 32767)\n"
     "  for= by= ref=       the headings: prepared for, prepared by, reference;\n"
     "                      24 characters at most\n"
-    "  codes=COND,NORM     the condensed and normal printer codes: byte values 0\n"
+    "  codes=CONDENSED,NORMAL\n"
+    "                      the condensed and normal printer codes: byte values 0\n"
     "                      to 255, several in one code joined by ':' (27:15,18)\n"
     "A LIST is numbers separated by commas, X*K for K copies of X, at most 481 in\n"
     "all: fac=0,0.5,3000,1*7. For payment and partial a missing pmt is computed\n"
@@ -221,6 +223,9 @@ static const char *const schedule_targets[] = {"payment", "partial", "irr"};
 static const char *const pmt_modes[] = {"even", "part-skip", "with-cfs"};
 static const char *const amort_modes[] = {"actuarial", "straight-line", "rule-of-78", "accrued"};
 
+// The heading texts that hold the printer codes.
+constexpr int code_condensed = 3, code_normal = 4;
+
 // What a schedule is written as.
 enum CliOutput { output_lines, output_printed, output_csv };
 
@@ -261,11 +266,11 @@ static int cli_value(int name, const char *text) {
         status = cli_number(err, what, text, end, &value);
         return status ? status : cli_setting(err, what, 'a', value);
     case name_pmt_mode:
-        status = cli_word(err, what, text, pmt_modes, 3, &index);
+        status = cli_word(err, what, text, pmt_modes, int(std::size(pmt_modes)), &index);
         settings.pmt_mode = short(index);
         return status;
     case name_amort:
-        status = cli_word(err, what, text, amort_modes, 4, &index);
+        status = cli_word(err, what, text, amort_modes, int(std::size(amort_modes)), &index);
         settings.amort_mode = short(index);
         return status;
     case name_fac:
@@ -293,8 +298,8 @@ static int cli_value(int name, const char *text) {
         const char *comma = strchr(text, ',');
         if (!comma || strchr(comma + 1, ','))
             return cli_fail(err, cli_status_usage, what, "'%s' is not CONDENSED,NORMAL", text);
-        status = cli_code(err, text, comma, print_info.prnt_str[3]);
-        return status ? status : cli_code(err, comma + 1, end, print_info.prnt_str[4]);
+        status = cli_code(err, text, comma, print_info.prnt_str[code_condensed]);
+        return status ? status : cli_code(err, comma + 1, end, print_info.prnt_str[code_normal]);
     }
     }
 }
@@ -331,7 +336,7 @@ static int cli_arguments(int count, char **arguments) {
         if (cli.target < 0) {
             int solving = cli.command == command_solve;
             const char *const *targets = solving ? solve_targets : schedule_targets;
-            int found = solving ? 6 : 3;
+            int found = int(solving ? std::size(solve_targets) : std::size(schedule_targets));
             while (--found >= 0 && strcmp(arg, targets[found]) != 0) {
             }
             if (found < 0)
@@ -413,14 +418,17 @@ static int cli_solve() {
 
 // --------------------------------------------------------------------- [csv]
 
+// Words a report line may hold: the period, six amounts, and room to spare.
+constexpr int line_words_max = 16;
+
 // The words of a line, split at blanks.
 struct CliWords {
-    int count;
-    const char *word[16];
-    int length[16];
+    int count;                        // all the words, also those beyond line_words_max
+    const char *word[line_words_max]; // where each word starts
+    int length[line_words_max];       // and its length
 };
 
-// Split a line into its words; a line of more than 16 words keeps the first 16 and counts on.
+// Split a line into its words, keeping the first line_words_max.
 static CliWords cli_words(const char *line) {
     CliWords w = {};
     for (const char *p = line; *p;) {
@@ -428,7 +436,7 @@ static CliWords cli_words(const char *line) {
         if (!*p) break;
         const char *start = p;
         while (*p && *p != ' ') p++;
-        if (w.count < 16) {
+        if (w.count < line_words_max) {
             w.word[w.count] = start;
             w.length[w.count] = int(p - start);
         }
@@ -456,7 +464,7 @@ static int cli_rule(const char *line, char ch) {
 
 // Tell whether the words from first on are all amounts.
 static int cli_amounts(const CliWords &w, int first) {
-    if (w.count > 16) return 0;
+    if (w.count > line_words_max) return 0;
     for (int k = first; k < w.count; k++)
         if (!cli_numeral(w.word[k], w.length[k], 1)) return 0;
     return 1;
