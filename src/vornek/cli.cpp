@@ -122,7 +122,7 @@ static int cli_list(FILE *err, const char *what, const char *text, double *table
     }
 }
 
-// The index of a word in a list of words; 0, or a status naming the words.
+// Find a word in a list of words; 0, or a status naming the words.
 static int cli_word(FILE *err, const char *what, const char *text, const char *const *words,
                     int count, int *index) {
     for (int k = 0; k < count; k++) {
@@ -556,7 +556,7 @@ static void cli_generate(int report_dest) {
         amort_irr(report_dest);
 }
 
-// The generator's refusal as one line naming what it refused; 0 when there was none.
+// Tell of the generator's refusal in one line naming what it refused; 0 when there was none.
 static int cli_refused() {
     if (!rpt_refusal[0]) return 0;
     return cli_fail(cli.err, cli_status_none, cli.target == schedule_irr ? "cf" : "n", "%s %s",
