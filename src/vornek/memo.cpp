@@ -19,6 +19,7 @@ int memo_printable(KeyCode key) {
 
 // Blank part of a memo line, from col to its end.
 static void memo_blank(int row, int col) {
+    if (row < 0 || row >= memo_rows || col < 0 || col >= memo_cols) return;
     memset(memo.line[row] + col, ' ', size_t(memo_cols - col));
 }
 
