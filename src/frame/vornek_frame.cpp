@@ -1,20 +1,26 @@
 // The calculator program's spine: the command line's solve and schedule, which
 // never start the terminal; otherwise the command-line options, the same start-up
-// as the tutorial's (printer, kit, fixed windows, state defaults, help text), then
-// the calculator itself until the user quits, then the same shutdown.
+// as the tutorial's (printer, kit, fixed windows, state defaults, help text), the
+// state kept from the last run, then the calculator itself until the user quits,
+// the state kept once more, and the same shutdown.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "frame/cmdline.h"
 #include "frame/frame.h"
 #include "kit/kit.h"
 #include "vornek/cli.h"
+#include "vornek/persist.h"
 #include "vornek/vornek.h"
+
+// Exit status when --reset cannot move the kept state aside.
+constexpr int vornek_status_reset_failed = 1;
 
 // What --help says: the program, its keys in brief, its environment, its ends.
 static const ProgramAbout vornek_about = {
     "vornek",
-    "Usage: vornek\n"
+    "Usage: vornek [--reset]\n"
     "       vornek solve REGISTER [NAME=VALUE]...\n"
     "       vornek schedule payment|partial|irr [--printed | --csv] [NAME=VALUE]...\n"
     "       vornek --help | --version\n"
@@ -33,6 +39,11 @@ static const ProgramAbout vornek_about = {
     "solve and schedule compute a register and write a schedule without the\n"
     "terminal; 'vornek solve --help' lists their names and values.\n"
     "\n"
+    "The registers, the stack, the settings, the tables, the headings, the memo\n"
+    "and the displays shown are kept from one run to the next, in one file.\n"
+    "\n"
+    "  --reset    move the kept state aside (it says where) and start from the\n"
+    "             defaults\n"
     "  --         take the arguments after it as they are\n"
     "  --help     show this text and exit\n"
     "  --version  show the version and exit\n"
@@ -41,20 +52,44 @@ static const ProgramAbout vornek_about = {
     "  VKTUTOR_PRINTER  the file printed schedules go to (default: PRN in the\n"
     "                   current directory, created when something is printed)\n"
     "  NO_COLOR         set and not empty: the monochrome palette\n"
+    "  VORNEK_STATE     the file the state is kept in (default:\n"
+    "                   $XDG_STATE_HOME/vornek/state, else\n"
+    "                   ~/.local/state/vornek/state)\n"
     "\n"
     "Exit status: 0 when quit with ESC and y; 1 when the help text vk_help.gen\n"
-    "cannot be read; 2 without a terminal, or for an unknown option; 129 after a\n"
-    "hang-up or the end of input, 130 after Ctrl-C, 143 after SIGTERM. solve and\n"
-    "schedule: 0 done, 1 no solution or a refused schedule, 2 a bad argument.\n",
+    "cannot be read, or --reset cannot move the state aside; 2 without a\n"
+    "terminal, or for an unknown option; 129 after a hang-up or the end of input,\n"
+    "130 after Ctrl-C, 143 after SIGTERM. solve and schedule: 0 done, 1 no\n"
+    "solution or a refused schedule, 2 a bad argument.\n",
 };
+
+// Take --reset out of the arguments before "--"; 1 when it was there.
+static int vornek_take_reset(int *count, char **arguments) {
+    int found = 0, kept = 1, plain = 0;
+    for (int k = 1; k < *count; k++) {
+        if (strcmp(arguments[k], "--") == 0) plain = 1;
+        if (!plain && strcmp(arguments[k], "--reset") == 0)
+            found = 1;
+        else
+            arguments[kept++] = arguments[k];
+    }
+    if (kept < *count) arguments[kept] = nullptr;
+    *count = kept;
+    return found;
+}
 
 // Run a command of the command line, or start up, run the calculator until the
 // user quits, and shut down.
 void vornek_main(int count, char **arguments) {
     if (count > 1 && cli_command(arguments[1])) exit(cli_main(count, arguments, stdout, stderr));
+    int reset = vornek_take_reset(&count, arguments);
     cmdline_options(&count, arguments, &vornek_about);
+    // Before the terminal is taken: what it says goes to standard output.
+    if (reset && persist_reset() != 0) exit(vornek_status_reset_failed);
     kit_program = "vornek";
     startup(1, arguments);
+    persist_load();
     vk_run();
+    persist_keep();
     shutdown();
 }

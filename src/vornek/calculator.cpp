@@ -5,11 +5,14 @@
 #include "face/face.h"
 #include "help/help.h"
 #include "reports/reports.h"
+#include "vornek/persist.h"
 #include "vornek/vornek.h"
 
 // Where a schedule goes.
 constexpr int vk_to_screen = 0;
 constexpr int vk_to_printer = 1;
+
+VkDisplays vk_displays = {1, 1, 1};
 
 // The display line's note that the yield shown is one of several.
 static const char more_yields_note[] = "MORE IRRS";
@@ -44,16 +47,20 @@ static void vk_refresh(int fin_code) {
 // Draw the calculator's face: keypad, display line, the displays, the key strip.
 void vk_screen() {
     draw_keypad();
-    open_fin_display();
-    open_stack_display();
-    draw_stack_display();
-    open_status_display();
+    if (vk_displays.fin) open_fin_display();
+    if (vk_displays.stack) {
+        open_stack_display();
+        draw_stack_display();
+    }
+    if (vk_displays.status) open_status_display();
     strip_main();
     vk_show_x();
 }
 
 // Show the error box of a failed key and bring the display line back.
 static void vk_failed() {
+    // The key may have changed the state before it failed: kept before the wait.
+    persist_save();
     show_error(2, entry_why);
 }
 
@@ -186,10 +193,23 @@ int vk_key(KeyCode key) {
     return 0;
 }
 
+// Note which displays the face shows now.
+static void vk_note_displays() {
+    vk_displays = {fin_shown, stack_shown, status_shown};
+}
+
 // Run the calculator until the user quits.
 void vk_run() {
     entry_reset();
     vk_screen();
-    while (!vk_key(key_get())) {
+    persist_keep(); // the faults of the state file, now that the screen is up
+    for (;;) {
+        int quit = vk_key(key_get());
+        vk_note_displays();
+        // Kept right after every key that changed it: a signal, a hang-up or the end
+        // of input ends the program inside key_get, through the kit, never back
+        // here, and the file is then already current.
+        persist_keep();
+        if (quit) return;
     }
 }

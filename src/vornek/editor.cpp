@@ -9,6 +9,7 @@
 
 #include "face/face.h"
 #include "help/help.h"
+#include "vornek/persist.h"
 #include "vornek/vornek.h"
 
 // Logical attributes of the editor rows: finished entries and the current one.
@@ -206,6 +207,8 @@ static void ed_run(const char *name) {
     for (;;) {
         ed_draw();
         int go_on = ed_key(key_get());
+        // Every entry stored is kept at once: the session may end in the next wait.
+        persist_keep();
         if (!go_on) break;
         if (go_on == 2) ed_open(1);
     }

@@ -136,6 +136,13 @@ void vk_tutorial();
 
 // ---- The full-screen calculator -------------------------------------------------------
 
+// Which of the three displays the calculator shows: opened so at the start, kept
+// between runs, and brought up to date from the face's flags after every key.
+struct VkDisplays {
+    int fin, stack, status; // 1: shown
+};
+extern VkDisplays vk_displays;
+
 // Draw the calculator's face: keypad, display line, the displays, the key strip.
 void vk_screen();
 // Act on one key at the calculator's top level; 1 when the user chose to quit.

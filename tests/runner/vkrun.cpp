@@ -4,6 +4,8 @@
 // results on descriptor 4.
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <unistd.h>
 
 #include "frame/frame.h"
@@ -17,6 +19,11 @@ int main() {
     if (chdir(o.cwd.empty() ? VK_SOURCE_DIR : o.cwd.c_str()) != 0) return 121;
     for (auto &[k, v] : o.env) setenv(k.c_str(), v.c_str(), 1);
     if (!o.env.count("VKTUTOR_PRINTER")) setenv("VKTUTOR_PRINTER", "/dev/null", 1);
+    // Unless the test names one, the calculator keeps its state in a directory of
+    // this run's own, so that every run starts from the defaults and leaves nothing.
+    char state_dir[] = "/tmp/vkrun-state-XXXXXX";
+    int own_state = !o.env.count("VORNEK_STATE") && mkdtemp(state_dir);
+    if (own_state) setenv("VORNEK_STATE", (std::string(state_dir) + "/state").c_str(), 1);
     help_dir = o.help_dir.c_str();
     hl_reset(o.keys);
     hl_colour = o.colour;
@@ -47,6 +54,7 @@ int main() {
     // The program's own end: the printer stream is closed, the screen data freed.
     if (printer_stream) fclose(printer_stream);
     printer_stream = nullptr;
+    if (own_state) std::filesystem::remove_all(state_dir);
     wire_send_result(4, r);
     return 0;
 }

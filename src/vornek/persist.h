@@ -1,0 +1,97 @@
+// The calculator's memory between runs: the state file's place, its text, the
+// atomic write, the reading with its faults, and the error boxes those faults
+// give once the screen is up.
+//
+// Kept: the financial registers, the ten stack levels, the settings, both tables
+// and cf_last, the three heading texts, the memo, and which of the three displays
+// are shown (vk_displays). Nothing else: not the screen, not a number being typed.
+//
+// The file is never written in place: a temporary file beside it is written,
+// flushed to the disk and renamed over it, so a kill at any moment leaves the old
+// state or the new one. A file that cannot be used is never overwritten: it is
+// renamed aside first, or, where it cannot be, nothing is written for the run.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The first line of the file: the format's name and its version. A file of
+// another version is not read; new fields do not change the version, since a
+// reader ignores the names it does not know.
+constexpr const char persist_format_name[] = "vornek-state";
+constexpr int persist_version = 1;
+
+// The last line of the file; a file without it was cut short.
+constexpr const char persist_end_line[] = "end";
+
+// Longest line and largest file that are read.
+constexpr size_t persist_line_max = 1024;
+constexpr size_t persist_file_max = 1 << 20;
+
+// Lines an error box of the memory may hold, and characters a line.
+constexpr int persist_box_lines = 14;
+constexpr int persist_box_cols = 21;
+
+// The memory of this run: where the file is, whether it may be written, what was
+// written last, and the error boxes that wait for the screen.
+struct Persist {
+    std::string path;                            // the state file; empty when none is known
+    int off;                                     // 1: nothing is written this run
+    int unsaved;                                 // 1: the last write failed
+    int told;                                    // 1: the box that memory cannot be kept was given
+    std::string last;                            // the text last read or written
+    std::vector<std::vector<std::string>> boxes; // error boxes not yet shown
+};
+extern Persist persist;
+
+// The state file: VORNEK_STATE, else $XDG_STATE_HOME/vornek/state, else
+// $HOME/.local/state/vornek/state; empty when none of them is known.
+std::string persist_path();
+
+// The kept state as the file's text.
+std::string persist_format();
+
+// What reading a state text found.
+struct PersistRead {
+    int ok;                             // 1: read; 0: the text cannot be used
+    std::string why;                    // when it cannot: the fault, in a few words
+    std::vector<std::string> defaulted; // fields whose value was out of range, by name
+};
+
+// Put the kept state at its start-up defaults and read the text over them. A
+// field whose value is out of its range keeps its default and is named; when the
+// text cannot be used at all, the whole state stays at the defaults.
+PersistRead persist_parse(const std::string &text);
+
+// Write the text to path atomically, making its directories (mode 0700) as
+// needed; the file gets mode 0600. 0, or the errno of the step that failed, in
+// which case the old file is as it was and no temporary file is left.
+int persist_write(const std::string &path, const std::string &text);
+
+// Rename path to path + suffix, or path + suffix + ".1", ".2" ... when that
+// exists, never over another file; the new name in *aside. 0, an errno, or -1
+// for something that is not a file, a directory or a link and is left alone.
+int persist_move_aside(const std::string &path, const char *suffix, std::string *aside);
+
+// Read the state file at start, after the start-up defaults: a file that cannot
+// be used is moved aside and the defaults stay; every fault waits as an error
+// box. Temporary files of writers that died are removed.
+void persist_load();
+
+// Write the state when it changed since the last write (or the last write
+// failed); the first failure waits as an error box. Call it right after every
+// key that may change the kept state, and before any wait for a key that follows
+// such a change: a signal, a hang-up or the end of input ends the program inside
+// a wait for a key, through the kit, without coming back to the caller.
+void persist_save();
+
+// Show the error boxes that wait, one after the other.
+void persist_tell();
+
+// Write the state when it changed and show any error box that waits.
+void persist_keep();
+
+// Move the state file aside as state.old (state.old.1, ... when taken), so that
+// the run starts from the defaults, and say where it went on standard output.
+// 0, or 1 when it could not be moved (said on standard error).
+int persist_reset();
