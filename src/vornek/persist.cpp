@@ -754,7 +754,7 @@ int persist_reset() {
     }
     std::string aside;
     int err = persist_move_aside(path, ".old", &aside);
-    if (err == ENOENT) {
+    if (err == ENOENT || err == ENOTDIR) {
         printf("vornek: no state kept in %s; starting from the defaults\n", path.c_str());
     } else if (err) {
         fprintf(stderr, "vornek: cannot move %s aside: %s\n", path.c_str(),
