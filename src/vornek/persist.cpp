@@ -670,13 +670,13 @@ static void persist_box_defaulted(const std::vector<std::string> &names) {
     persist.boxes.push_back(box);
 }
 
-// The box, given once in a run, that the state cannot be written.
+// The box, given once in a run, that the state cannot be written: why, and where.
 static void persist_box_unwritable(int err) {
     if (persist.told) return;
     persist.told = 1;
     std::vector<std::string> box = {"Memory cannot be kept"};
     persist_box_add(box, strerror(err), 2);
-    persist_box_add(box, "in " + persist_dir_of(persist.path), persist_box_room(box));
+    persist_box_add(box, persist_dir_of(persist.path), persist_box_room(box));
     persist.boxes.push_back(box);
 }
 

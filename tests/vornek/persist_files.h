@@ -35,8 +35,10 @@ struct TempDir {
     std::string at(const std::string &name) const { return path + "/" + name; }
 };
 
-// A file's bytes; "<none>" when it cannot be read.
+// A file's bytes; "<none>" when it is not a file that can be read.
 inline std::string read_bytes(const std::string &path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return "<none>";
     std::ifstream in(path, std::ios::binary);
     if (!in) return "<none>";
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
