@@ -1,0 +1,210 @@
+// The real calculator killed with SIGKILL at random moments while a script types
+// into it through a pseudo-terminal, 200 times in all: afterwards the state file
+// always reads, and holds the state from before the last key sent or from after
+// it, never anything torn or older. The states after each key come from the same
+// script run headless, each checked against hand-worked values.
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "calc_runs.h"
+#include "persist_files.h"
+#include "vornek/persist.h"
+
+using namespace calc_runs;
+using namespace persist_files;
+
+namespace {
+
+// One key of the script: the bytes an xterm sends for it, and its code.
+struct ScriptKey {
+    const char *bytes;
+    KeyCode code;
+};
+
+// A loan typed and its payment computed, then a setting, a display and a mode
+// changed: every key changes the kept state.
+const ScriptKey script[] = {
+    {"f", 'f'},        {"1", '1'},        {"2", '2'}, {"\x1bOP", kc_f1},
+    {"1", '1'},        {"\x1bOQ", kc_f2}, {"1", '1'}, {"0", '0'},
+    {"0", '0'},        {"0", '0'},        {"0", '0'}, {"s", 's'},
+    {"\x1bOR", kc_f3}, {"\x1bOS", kc_f4}, {"t", 't'}, {"\x1b[1;3R", kc_alt_f3},
+    {"A", 'A'},        {"8", '8'},        {"+", '+'},
+};
+constexpr int script_keys = int(sizeof script / sizeof script[0]);
+
+// The state the runs start from, as a script would write it.
+const std::string seed = state_file("n = 7\nstack[0] = 7\n");
+
+// Kills in all, and the seed of their random moments (fixed: a failure repeats).
+constexpr int kills = 200;
+constexpr unsigned kill_seed = 7919;
+
+// Longest wait for the program to start or to act on a key.
+constexpr auto patience = std::chrono::seconds(10);
+
+// The state file after each number of keys of the script, from headless runs.
+std::vector<std::string> states_after_keys() {
+    std::vector<std::string> states = {seed};
+    for (int k = 1; k <= script_keys; k++) {
+        TempDir tmp;
+        write_bytes(tmp.at("state"), seed);
+        Keys keys;
+        for (int j = 0; j < k; j++) keys.push_back(script[j].code);
+        RunOptions o;
+        o.program = "vornek";
+        o.keys = keys;
+        o.env["VORNEK_STATE"] = tmp.at("state");
+        run_program(o);
+        states.push_back(read_bytes(tmp.at("state")));
+    }
+    return states;
+}
+
+// Read and drop what the program wrote to the terminal, waiting up to ms for it;
+// the bytes are added to seen when it is given.
+void drain(int fd, int ms, std::string *seen = nullptr) {
+    pollfd p = {fd, POLLIN, 0};
+    while (poll(&p, 1, ms) > 0) {
+        char buf[4096];
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n <= 0) return;
+        if (seen) seen->append(buf, size_t(n));
+        ms = 0;
+    }
+}
+
+// The calculator started in a pseudo-terminal of 80 x 25 on the state file.
+struct Running {
+    pid_t pid = -1;
+    int fd = -1;
+};
+
+Running start(const std::string &state) {
+    Running r;
+    winsize size = {25, 80, 0, 0};
+    r.pid = forkpty(&r.fd, nullptr, nullptr, &size);
+    if (r.pid == 0) {
+        if (chdir(VK_SOURCE_DIR) != 0) _exit(126);
+        setenv("VORNEK_STATE", state.c_str(), 1);
+        setenv("TERM", "xterm", 1);
+        setenv("VKTUTOR_PRINTER", "/dev/null", 1);
+        setenv("LC_ALL", "C.UTF-8", 1);
+        execl(VK_VORNEK_BIN, "vornek", static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    return r;
+}
+
+// Wait until the first screen is drawn; 0 when it never came.
+int wait_for_screen(const Running &r) {
+    std::string seen;
+    auto until = std::chrono::steady_clock::now() + patience;
+    while (seen.find("Status Display") == std::string::npos) {
+        if (std::chrono::steady_clock::now() > until) return 0;
+        drain(r.fd, 10, &seen);
+    }
+    return 1;
+}
+
+// Wait until the state file holds this text, reading the terminal meanwhile.
+int wait_for_file(const Running &r, const std::string &path, const std::string &text) {
+    auto until = std::chrono::steady_clock::now() + patience;
+    while (read_bytes(path) != text) {
+        if (std::chrono::steady_clock::now() > until) return 0;
+        drain(r.fd, 1);
+    }
+    return 1;
+}
+
+// Temporary files beside the state file.
+int temp_files(const std::string &dir) {
+    int count = 0;
+    for (const std::string &name : names_in(dir)) count += name.rfind("state.tmp.", 0) == 0;
+    return count;
+}
+
+TEST(PersistKill, FileIsAlwaysTheStateBeforeOrAfterTheLastKey) {
+    // The script's states, checked by hand at the keys whose effect is easy to work.
+    const std::vector<std::string> states = states_after_keys();
+    ASSERT_EQ(int(states.size()), script_keys + 1);
+    for (int k = 1; k <= script_keys; k++) ASSERT_NE(states[k], states[k - 1]) << "key " << k;
+    EXPECT_EQ(value_in(states[1], "n"), "0");
+    EXPECT_EQ(value_in(states[3], "stack[0]"), "12");
+    EXPECT_EQ(value_in(states[4], "n"), "12");
+    EXPECT_EQ(value_in(states[6], "i"), "1");
+    EXPECT_EQ(value_in(states[13], "pv"), "-10000");
+    double pmt = std::stod(value_in(states[14], "pmt"));
+    EXPECT_NEAR(pmt, 10000 * 0.01 / (1 - std::pow(1.01, -12)), 1e-8);
+    EXPECT_EQ(value_in(states[15], "tape"), "1");
+    EXPECT_EQ(value_in(states[16], "stack_shown"), "0");
+    EXPECT_EQ(value_in(states[17], "amort_mode"), "1");
+    EXPECT_NEAR(std::stod(value_in(states[19], "stack[0]")), pmt + 8, 1e-8);
+
+    TempDir tmp;
+    std::string path = tmp.at("state");
+    std::mt19937 random(kill_seed);
+    int before = 0, after = 0, mid_write = 0;
+    for (int kill_no = 0; kill_no < kills; kill_no++) {
+        SCOPED_TRACE("kill " + std::to_string(kill_no));
+        write_bytes(tmp.at("seed"), seed);
+        ASSERT_EQ(rename(tmp.at("seed").c_str(), path.c_str()), 0);
+        // The last key sent (0: killed while starting), and how long after it.
+        int last = int(random() % unsigned(script_keys + 1));
+        int delay_us = int(random() % 4000u);
+
+        Running r = start(path);
+        ASSERT_GT(r.pid, 0);
+        if (last == 0) {
+            std::this_thread::sleep_for(std::chrono::microseconds(delay_us * 10));
+        } else {
+            ASSERT_TRUE(wait_for_screen(r));
+            for (int k = 1; k <= last; k++) {
+                std::string bytes = script[k - 1].bytes;
+                ASSERT_EQ(write(r.fd, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+                if (k < last) {
+                    ASSERT_TRUE(wait_for_file(r, path, states[k])) << "key " << k;
+                }
+            }
+            drain(r.fd, 0);
+            std::this_thread::sleep_for(std::chrono::microseconds(delay_us));
+        }
+        kill(r.pid, SIGKILL);
+        waitpid(r.pid, nullptr, 0);
+        close(r.fd);
+        mid_write += names_in(tmp.path).count("state.tmp." + std::to_string(r.pid)) > 0;
+
+        std::string text = read_bytes(path);
+        PersistRead read = persist_parse(text);
+        EXPECT_TRUE(read.ok) << read.why;
+        EXPECT_TRUE(read.defaulted.empty());
+        int was_before = text == states[last > 0 ? last - 1 : 0];
+        int was_after = text == states[last];
+        EXPECT_TRUE(was_before || was_after) << "after key " << last << ":\n" << text;
+        before += was_before && !was_after;
+        after += was_after;
+        // Nothing moved aside; at most the killed writer's temporary file, which the
+        // next start removes.
+        EXPECT_LE(temp_files(tmp.path), 1);
+        for (const std::string &name : names_in(tmp.path))
+            EXPECT_EQ(name.find(".bad"), std::string::npos) << name;
+        if (::testing::Test::HasFailure()) break;
+    }
+    printf("kills: %d left the state before the last key, %d after it; %d came in the "
+           "middle of a write\n",
+           before, after, mid_write);
+}
+
+} // namespace
