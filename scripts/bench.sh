@@ -29,7 +29,7 @@ python=python3
 
 # Release, without the tests (only the program and the measuring tools are built).
 cmake -S . -B "$build" -G Ninja -DVK_BENCH=ON -DVK_TESTS=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target vktutor vk_bench_tutorial bench_reports bench_solver bench_keys bench_cli
+cmake --build "$build" --target vktutor vk_bench_tutorial bench_reports bench_solver bench_keys bench_cli bench_persist
 tool="$build/bench/headless/vk_bench_tutorial"
 program="$build/vktutor"
 
@@ -50,6 +50,10 @@ echo "== The calculator's solver, and its keys answered headless"
 echo
 echo "== The calculator's command-line schedule as a process beside bare formatting"
 "$build/bench/bench_cli" --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
+
+echo
+echo "== The calculator's memory: the state's text per key, its atomic write"
+VORNEK_BENCH_DIR="$build" "$build/bench/bench_persist"
 
 echo
 echo "== Whole tutorial, headless"
