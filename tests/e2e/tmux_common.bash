@@ -20,6 +20,8 @@ VK_BIN=$(cd "$(dirname "$VK_BIN")" && pwd)/$(basename "$VK_BIN")
 # is chosen by run_program.
 export LC_ALL=C.UTF-8
 unset LANG LANGUAGE
+# The calculator keeps its state under the shell's HOME, $VK_WORK, never the user's.
+unset VORNEK_STATE XDG_STATE_HOME
 VK_WORK=$(mktemp -d)
 VK_SOCKET="vktutor-e2e-$$-$RANDOM"
 VK_PANE=main

@@ -6,10 +6,9 @@
 # is there at the next start. --reset moves the file aside, says where, and the
 # calculator starts from the defaults.
 set -u
-# The default place of the state file, under the shell's own HOME.
-unset VORNEK_STATE XDG_STATE_HOME
 source "$(dirname "$0")/tmux_common.bash"
 
+# The default place of the state file, under the shell's own HOME.
 STATE_DIR=$VK_WORK/.local/state/vornek
 STATE=$STATE_DIR/state
 READY="SHFT-F1=edit cash flows"

@@ -1,8 +1,9 @@
-// The real calculator killed with SIGKILL at random moments while a script types
-// into it through a pseudo-terminal, 200 times in all: afterwards the state file
-// always reads, and holds the state from before the last key sent or from after
-// it, never anything torn or older. The states after each key come from the same
-// script run headless, each checked against hand-worked values.
+// The real calculator in a pseudo-terminal. Killed with SIGKILL at random moments
+// while a script types into it, 200 times in all: afterwards the state file always
+// reads, and holds the state from before the last key sent or from after it, never
+// anything torn or older. Two of them on one file: each write leaves the whole
+// state of its writer. The states after each key come from the same keys run
+// headless, and are checked against hand-worked values where those are easy.
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <string>
 #include <thread>
@@ -55,20 +57,25 @@ constexpr unsigned kill_seed = 7919;
 // Longest wait for the program to start or to act on a key.
 constexpr auto patience = std::chrono::seconds(10);
 
-// The state file after each number of keys of the script, from headless runs.
+// The state file after these keys, run headless from the seed.
+std::string state_after(const Keys &keys) {
+    TempDir tmp;
+    write_bytes(tmp.at("state"), seed);
+    RunOptions o;
+    o.program = "vornek";
+    o.keys = keys;
+    o.env["VORNEK_STATE"] = tmp.at("state");
+    run_program(o);
+    return read_bytes(tmp.at("state"));
+}
+
+// The state file after each number of keys of the script.
 std::vector<std::string> states_after_keys() {
     std::vector<std::string> states = {seed};
     for (int k = 1; k <= script_keys; k++) {
-        TempDir tmp;
-        write_bytes(tmp.at("state"), seed);
         Keys keys;
         for (int j = 0; j < k; j++) keys.push_back(script[j].code);
-        RunOptions o;
-        o.program = "vornek";
-        o.keys = keys;
-        o.env["VORNEK_STATE"] = tmp.at("state");
-        run_program(o);
-        states.push_back(read_bytes(tmp.at("state")));
+        states.push_back(state_after(keys));
     }
     return states;
 }
@@ -205,6 +212,46 @@ TEST(PersistKill, FileIsAlwaysTheStateBeforeOrAfterTheLastKey) {
     printf("kills: %d left the state before the last key, %d after it; %d came in the "
            "middle of a write\n",
            before, after, mid_write);
+}
+
+// Two calculators on one file, typing in turn: after each key the file is the
+// whole state of the one that typed it, never a mix of the two.
+TEST(PersistTwo, LastWriterWinsWhole) {
+    TempDir tmp;
+    std::string path = tmp.at("state");
+    write_bytes(path, seed);
+    Running one = start(path), two = start(path);
+    ASSERT_TRUE(wait_for_screen(one));
+    ASSERT_TRUE(wait_for_screen(two));
+    struct Turn {
+        int second; // 1: the second calculator types
+        const char *bytes;
+        Keys keys; // every key this calculator has typed so far
+    };
+    const Turn turns[] = {
+        {0, "1", {'1'}},
+        {0, "\x1bOP", {'1', kc_f1}},
+        {1, "2", {'2'}},
+        {1, "\x1bOQ", {'2', kc_f2}},
+        {0, "3", {'1', kc_f1, '3'}},
+        {1, "\x1b[1;3R", {'2', kc_f2, kc_alt_f3}},
+    };
+    for (const Turn &t : turns) {
+        const Running &r = t.second ? two : one;
+        std::string want = state_after(t.keys);
+        ASSERT_EQ(write(r.fd, t.bytes, strlen(t.bytes)), ssize_t(strlen(t.bytes)));
+        EXPECT_TRUE(wait_for_file(r, path, want)) << t.bytes << "\n" << read_bytes(path);
+        drain(one.fd, 0);
+        drain(two.fd, 0);
+    }
+    // The last writer's state: i from the second, and n as the seed had it.
+    EXPECT_EQ(value_in(read_bytes(path), "i"), "2");
+    EXPECT_EQ(value_in(read_bytes(path), "n"), "7");
+    for (const Running &r : {one, two}) {
+        kill(r.pid, SIGKILL);
+        waitpid(r.pid, nullptr, 0);
+        close(r.fd);
+    }
 }
 
 } // namespace
