@@ -421,6 +421,13 @@ PersistRead persist_parse(const std::string &text) {
 
 // ---- [files] ----------------------------------------------------------------------------
 
+// Modes of the directories made for the file and of the file itself; names tried
+// when a file goes aside; bytes read at a time.
+constexpr mode_t persist_dir_mode = 0700;
+constexpr mode_t persist_file_mode = 0600;
+constexpr int persist_aside_max = 1000;
+constexpr size_t persist_read_block = 4096;
+
 // The directory of a path ("." for a bare name).
 static std::string persist_dir_of(const std::string &path) {
     size_t slash = path.rfind('/');
@@ -456,8 +463,8 @@ static int persist_make_dirs(const std::string &dir) {
     for (size_t at = 1; at <= dir.size(); at++) {
         if (at < dir.size() && dir[at] != '/') continue;
         std::string part = dir.substr(0, at);
-        if (mkdir(part.c_str(), 0700) == 0) {
-            chmod(part.c_str(), 0700); // whatever the umask took away
+        if (mkdir(part.c_str(), persist_dir_mode) == 0) {
+            chmod(part.c_str(), persist_dir_mode); // whatever the umask took away
             continue;
         }
         if (errno != EEXIST) return errno;
@@ -487,9 +494,10 @@ int persist_write(const std::string &path, const std::string &text) {
     int err = persist_make_dirs(dir);
     if (err) return err;
     std::string temp = persist_temp_of(path);
-    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
+                  persist_file_mode);
     if (fd < 0) return errno;
-    if (fchmod(fd, 0600) != 0) err = errno;
+    if (fchmod(fd, persist_file_mode) != 0) err = errno;
     for (size_t done = 0; !err && done < text.size();) {
         ssize_t n = write(fd, text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR) continue;
@@ -512,7 +520,7 @@ int persist_move_aside(const std::string &path, const char *suffix, std::string 
     struct stat st;
     if (lstat(path.c_str(), &st) != 0) return errno;
     if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode) && !S_ISLNK(st.st_mode)) return -1;
-    for (int k = 0; k < 1000; k++) {
+    for (int k = 0; k < persist_aside_max; k++) {
         std::string name = path + suffix + (k ? "." + std::to_string(k) : "");
         if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) {
             *aside = name;
@@ -569,7 +577,7 @@ static int persist_read_file(const std::string &path, std::string *text, std::st
         *why = "it is too large";
     else
         got = 1;
-    char block[4096];
+    char block[persist_read_block];
     while (got == 1) {
         ssize_t n = read(fd, block, sizeof block);
         if (n < 0 && errno == EINTR) continue;
