@@ -6,6 +6,7 @@
 
 #include "face/face.h"
 #include "help/help.h"
+#include "vornek/persist.h"
 #include "vornek/vornek.h"
 
 // The headings window: below the keypad's display line, over the keypad.
@@ -75,6 +76,8 @@ void headings_edit() {
     for (;;) {
         headings_draw();
         HeadingsAction a = headings_key(key_get());
+        // Every change is kept at once: the session may end in the next wait.
+        persist_keep();
         if (a == headings_leave) break;
         if (a == headings_refused) beep();
         if (a == headings_helping) {

@@ -8,6 +8,7 @@
 
 #include "face/face.h"
 #include "help/help.h"
+#include "vornek/persist.h"
 #include "vornek/vornek.h"
 
 MemoCursor memo_cursor;
@@ -112,6 +113,8 @@ void memo_edit() {
     for (;;) {
         memo_draw();
         MemoAction a = memo_key(key_get());
+        // Every change is kept at once: the session may end in the next wait.
+        persist_keep();
         if (a == memo_leave) break;
         if (a == memo_refused) beep();
         if (a == memo_printing) memo_print();

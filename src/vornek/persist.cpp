@@ -255,8 +255,7 @@ static int persist_hex(char ch) {
     return -1;
 }
 
-// Read a quoted text and undo its escapes; 0 when it is not one, or holds a
-// control character.
+// Read a quoted text and undo its escapes; 0 when it is not one.
 static int persist_read_text(const std::string &text, std::string *value) {
     if (text.size() < 2 || text.front() != '"' || text.back() != '"') return 0;
     std::string out;
@@ -275,11 +274,19 @@ static int persist_read_text(const std::string &text, std::string *value) {
             } else
                 return 0;
         }
-        unsigned char byte = static_cast<unsigned char>(ch);
-        if (byte < 0x20 || byte == 0x7f) return 0;
         out += ch;
     }
     *value = out;
+    return 1;
+}
+
+// 1 when every character of a text may stand in a field of this kind: printable
+// ASCII in a heading, as its editor takes; what the memo editor takes in the memo.
+static int persist_text_fits(int kind, const std::string &chars) {
+    for (char ch : chars) {
+        int code = static_cast<unsigned char>(ch);
+        if (kind == kind_heading ? code < 0x20 || code > 0x7e : !memo_printable(code)) return 0;
+    }
     return 1;
 }
 
@@ -309,12 +316,16 @@ static int persist_take_value(const PersistField &f, int k, const std::string &t
             *static_cast<int *>(at) = int(whole);
         return 1;
     case kind_heading:
-        if (!persist_read_text(text, &chars) || chars.size() > heading_max) return 0;
+        if (!persist_read_text(text, &chars) || chars.size() > heading_max ||
+            !persist_text_fits(f.kind, chars))
+            return 0;
         memset(at, 0, persist_stride(f));
         memcpy(at, chars.data(), chars.size());
         return 1;
     default:
-        if (!persist_read_text(text, &chars) || chars.size() > size_t(memo_cols)) return 0;
+        if (!persist_read_text(text, &chars) || chars.size() > size_t(memo_cols) ||
+            !persist_text_fits(f.kind, chars))
+            return 0;
         memset(at, ' ', memo_cols);
         memcpy(at, chars.data(), chars.size());
         static_cast<char *>(at)[memo_cols] = 0;

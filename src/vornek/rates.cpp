@@ -6,6 +6,7 @@
 
 #include "face/face.h"
 #include "help/help.h"
+#include "vornek/persist.h"
 #include "vornek/vornek.h"
 
 Window rates_window;
@@ -93,6 +94,8 @@ void rates_edit() {
     for (;;) {
         rates_draw();
         int go_on = rates_key(key_get());
+        // Every change is kept at once: the session may end in the next wait.
+        persist_keep();
         if (!go_on) break;
         if (go_on < 0) beep();
     }

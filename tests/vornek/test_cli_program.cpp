@@ -165,7 +165,7 @@ const std::vector<PipeCase> pipe_cases = {
      ""},
     {{"--help"},
      0,
-     R"(Usage: vornek\n +vornek solve REGISTER \[NAME=VALUE\]\.\.\.\n +vornek schedule )"
+     R"(Usage: vornek \[--reset\]\n +vornek solve REGISTER \[NAME=VALUE\]\.\.\.\n +vornek schedule )"
      R"(payment\|partial\|irr \[--printed \| --csv\] \[NAME=VALUE\]\.\.\.\n(.|\n)*)",
      ""},
     {{"solve", "--help"}, 0, R"(Usage: vornek solve (.|\n)*pmt-mode=MODE(.|\n)*)", ""},

@@ -39,21 +39,23 @@ void set_memo(int row, const std::string &text) {
     memo.line[row][memo_cols] = 0;
 }
 
-// Every printable ASCII character, from the blank to the tilde.
+// Every character the memo takes: printable ASCII, then the PC's glyphs 128 to 254.
 std::string printable() {
     std::string all;
     for (int ch = 0x20; ch <= 0x7e; ch++) all += char(ch);
+    for (int ch = 0x80; ch <= 0xfe; ch++) all += char(ch);
     return all;
 }
 
-// The memo lines the round trip keeps: every printable character over the first
-// two lines, a line that is full to its last column, one that begins with blanks.
+// The memo lines the round trip keeps: every character the memo takes over the
+// first four lines, a line that is full to its last column, one that begins with
+// blanks and holds a quote and a backslash.
 std::vector<std::string> memo_texts() {
     std::vector<std::string> lines(memo_rows);
-    lines[0] = printable().substr(0, memo_cols);
-    lines[1] = printable().substr(memo_cols);
-    lines[2] = "   three blanks first, and a quote \" and a backslash \\ inside";
-    for (int k = 3; k < memo_rows; k++) lines[k] = "line " + std::to_string(k);
+    std::string all = printable();
+    for (int k = 0; k < 4; k++) lines[k] = all.substr(size_t(k * memo_cols), memo_cols);
+    lines[4] = "   three blanks first, and a quote \" and a backslash \\ inside";
+    for (int k = 5; k < memo_rows; k++) lines[k] = "line " + std::to_string(k);
     lines[10] = std::string(memo_cols - 1, '=') + "|";
     return lines;
 }
@@ -78,7 +80,7 @@ void set_every_field() {
     factors.fac[100] = 5.01;
     factors.fac[table_last] = -5.0;
     strcpy(print_info.prnt_str[0], "He said \"hi\" \\ C:\\TMP\\xy"); // 24 characters
-    strcpy(print_info.prnt_str[1], "\xE9t\xE9 caf\xE9 \x9B\xFF");
+    strcpy(print_info.prnt_str[1], "~{}|^_`@ 123.45%");
     strcpy(print_info.prnt_str[2], "#12-345/A");
     strcpy(print_info.prnt_str[3], "\x1b\x0f"); // the printer codes are not kept
     strcpy(print_info.prnt_str[4], "\x12");
@@ -132,7 +134,7 @@ TEST(PersistText, RoundTripKeepsEveryField) {
     }
 
     EXPECT_STREQ(print_info.prnt_str[0], "He said \"hi\" \\ C:\\TMP\\xy");
-    EXPECT_STREQ(print_info.prnt_str[1], "\xE9t\xE9 caf\xE9 \x9B\xFF");
+    EXPECT_STREQ(print_info.prnt_str[1], "~{}|^_`@ 123.45%");
     EXPECT_STREQ(print_info.prnt_str[2], "#12-345/A");
     EXPECT_STREQ(print_info.prnt_str[3], "");
     EXPECT_STREQ(print_info.prnt_str[4], "");
@@ -203,7 +205,8 @@ TEST(PersistText, LinesOfTheFile) {
         {[] { cash_flows.cf_last = 17; }, "cf_last", "17"},
         {[] { set_memo(0, "say \"hi\" \\ ok"); }, "memo[0]", "\"say \\\"hi\\\" \\\\ ok\""},
         {[] {}, "memo[10]", "\"\""},
-        {[] { strcpy(print_info.prnt_str[1], "Jos\xE9\t"); }, "prnt_str[1]", "\"Jos\\xE9\\x09\""},
+        {[] { set_memo(1, "\xB0\xB1\xB2 box"); }, "memo[1]", "\"\\xB0\\xB1\\xB2 box\""},
+        {[] { strcpy(print_info.prnt_str[1], "Jo \"Q\""); }, "prnt_str[1]", "\"Jo \\\"Q\\\"\""},
         {[] {}, "prnt_str[3]", "<none>"},
         {[] { vk_displays.stack = 0; }, "stack_shown", "0"},
         {[] {}, "status_shown", "1"},
@@ -323,6 +326,9 @@ TEST(PersistText, ValuesOutOfRange) {
         {"memo[0] = " + too_long_memo, "memo[0]", [] { return memo.line[0][0] == ' '; }},
         {"memo[1] = no quotes", "memo[1]", [] { return memo.line[1][0] == ' '; }},
         {"memo[2] = \"tab\\x09\"", "memo[2]", [] { return memo.line[2][0] == ' '; }},
+        {"memo[4] = \"\\xFF\"", "memo[4]", [] { return memo.line[4][0] == ' '; }},
+        {"prnt_str[1] = \"caf\\xE9\"", "prnt_str[1]",
+         [] { return print_info.prnt_str[1][0] == 0; }},
         {"memo[3] = \"bad \\q escape\"", "memo[3]", [] { return memo.line[3][0] == ' '; }},
         {"memo[11] = \"x\"", "memo[11]", [] { return true; }},
         {"prnt_str[0] = \"" + std::string(25, 'p') + "\"", "prnt_str[0]",
