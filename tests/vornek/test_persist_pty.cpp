@@ -136,6 +136,15 @@ int wait_for_file(const Running &r, const std::string &path, const std::string &
     return 1;
 }
 
+// 1 when this machine gives out pseudo-terminals.
+int have_pty() {
+    int master = -1, slave = -1;
+    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return 0;
+    close(master);
+    close(slave);
+    return 1;
+}
+
 // Temporary files beside the state file.
 int temp_files(const std::string &dir) {
     int count = 0;
@@ -144,6 +153,7 @@ int temp_files(const std::string &dir) {
 }
 
 TEST(PersistKill, FileIsAlwaysTheStateBeforeOrAfterTheLastKey) {
+    if (!have_pty()) GTEST_SKIP() << "no pseudo-terminal can be opened here";
     // The script's states, checked by hand at the keys whose effect is easy to work.
     const std::vector<std::string> states = states_after_keys();
     ASSERT_EQ(int(states.size()), script_keys + 1);
@@ -217,6 +227,7 @@ TEST(PersistKill, FileIsAlwaysTheStateBeforeOrAfterTheLastKey) {
 // Two calculators on one file, typing in turn: after each key the file is the
 // whole state of the one that typed it, never a mix of the two.
 TEST(PersistTwo, LastWriterWinsWhole) {
+    if (!have_pty()) GTEST_SKIP() << "no pseudo-terminal can be opened here";
     TempDir tmp;
     std::string path = tmp.at("state");
     write_bytes(path, seed);
