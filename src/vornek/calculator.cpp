@@ -201,6 +201,9 @@ static void vk_note_displays() {
 // Run the calculator until the user quits.
 void vk_run() {
     entry_reset();
+    // X may hold a value kept from the last run: the first number typed lifts it
+    // into Y rather than overwriting it.
+    entry.lift = 1;
     vk_screen();
     persist_keep(); // the faults of the state file, now that the screen is up
     for (;;) {

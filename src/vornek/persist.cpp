@@ -53,8 +53,8 @@ enum PersistKind {
     kind_memo,    // a memo line of at most memo_cols characters
 };
 
-// Report headings kept: prepared for, prepared by, reference (not the printer codes).
-constexpr int headings_kept = 3;
+// Report headings kept: prepared for, prepared by, reference, and the two printer codes.
+constexpr int headings_kept = 5;
 constexpr size_t heading_max = sizeof print_info.prnt_str[0] - 1;
 
 // A field of the file: its name, its kind, where it lives and what it may hold.

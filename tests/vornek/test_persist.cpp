@@ -82,8 +82,8 @@ void set_every_field() {
     strcpy(print_info.prnt_str[0], "He said \"hi\" \\ C:\\TMP\\xy"); // 24 characters
     strcpy(print_info.prnt_str[1], "~{}|^_`@ 123.45%");
     strcpy(print_info.prnt_str[2], "#12-345/A");
-    strcpy(print_info.prnt_str[3], "\x1b\x0f"); // the printer codes are not kept
-    strcpy(print_info.prnt_str[4], "\x12");
+    strcpy(print_info.prnt_str[3], "27,15"); // the printer codes as their editor takes them
+    strcpy(print_info.prnt_str[4], "18");
     std::vector<std::string> lines = memo_texts();
     for (int k = 0; k < memo_rows; k++) set_memo(k, lines[k]);
     vk_displays = {0, 0, 0};
@@ -136,8 +136,8 @@ TEST(PersistText, RoundTripKeepsEveryField) {
     EXPECT_STREQ(print_info.prnt_str[0], "He said \"hi\" \\ C:\\TMP\\xy");
     EXPECT_STREQ(print_info.prnt_str[1], "~{}|^_`@ 123.45%");
     EXPECT_STREQ(print_info.prnt_str[2], "#12-345/A");
-    EXPECT_STREQ(print_info.prnt_str[3], "");
-    EXPECT_STREQ(print_info.prnt_str[4], "");
+    EXPECT_STREQ(print_info.prnt_str[3], "27,15");
+    EXPECT_STREQ(print_info.prnt_str[4], "18");
     std::vector<std::string> lines = memo_texts();
     for (int k = 0; k < memo_rows; k++) {
         std::string want = lines[k] + std::string(memo_cols - lines[k].size(), ' ');
@@ -207,7 +207,8 @@ TEST(PersistText, LinesOfTheFile) {
         {[] {}, "memo[10]", "\"\""},
         {[] { set_memo(1, "\xB0\xB1\xB2 box"); }, "memo[1]", "\"\\xB0\\xB1\\xB2 box\""},
         {[] { strcpy(print_info.prnt_str[1], "Jo \"Q\""); }, "prnt_str[1]", "\"Jo \\\"Q\\\"\""},
-        {[] {}, "prnt_str[3]", "<none>"},
+        {[] {}, "prnt_str[3]", "\"\""},
+        {[] { strcpy(print_info.prnt_str[4], "27,18"); }, "prnt_str[4]", "\"27,18\""},
         {[] { vk_displays.stack = 0; }, "stack_shown", "0"},
         {[] {}, "status_shown", "1"},
     };
