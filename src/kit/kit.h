@@ -192,6 +192,11 @@ struct TextBuffer {
     int shift;     // first column shown
 };
 
+// The most bytes tb_load reads before the text's end: a hundred times what 125
+// lines of 80 columns take. A longer file, like anything but a regular file,
+// fails to load.
+constexpr long tb_load_limit = 1L << 20;
+
 int tb_init(TextBuffer *b, const char *name, int capacity, int width);
 int tb_load(TextBuffer *b);
 int tb_load_file(TextBuffer *b, const char *path);

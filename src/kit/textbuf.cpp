@@ -5,6 +5,9 @@
 // text area whatever the buffer holds.
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "kit/kit.h"
 
@@ -57,12 +60,25 @@ void tb_clear(TextBuffer *b) {
     b->longest = 0;
 }
 
-// Fill a buffer from a file read in text mode: CR dropped, Ctrl-Z ends the text,
-// tabs to the next multiple of 8, lines cut at the width; 0 when it fails.
+// Open a file for loading; null unless it is a regular file. The open does not
+// wait, so a named pipe nobody writes is refused at once, as is a device.
+static FILE *tb_open_regular(const char *path) {
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    FILE *f = nullptr;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) f = fdopen(fd, "rb");
+    if (!f) close(fd);
+    return f;
+}
+
+// Fill a buffer from a regular file read in text mode: CR dropped, Ctrl-Z ends
+// the text, tabs to the next multiple of 8, lines cut at the width; 0 when it
+// fails, also when the file holds more than tb_load_limit bytes before its end.
 int tb_load_file(TextBuffer *b, const char *path) {
     if (!b->lines) return 0;
     tb_clear(b);
-    FILE *f = fopen(path, "rb");
+    FILE *f = tb_open_regular(path);
     if (!f) return 0;
     int width = b->width;
     char *line = static_cast<char *>(malloc(size_t(width) + 1));
@@ -71,9 +87,14 @@ int tb_load_file(TextBuffer *b, const char *path) {
         return 0;
     }
     int len = 0, col = 0, index = 0, pending = 0, ok = 1;
+    long taken = 0;
     for (;;) {
         int ch = fgetc(f);
         if (ch == EOF || ch == 0x1A) break;
+        if (++taken > tb_load_limit) {
+            ok = 0;
+            break;
+        }
         if (ch == '\r') continue;
         if (ch == '\n') {
             line[len] = 0;

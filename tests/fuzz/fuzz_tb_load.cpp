@@ -3,7 +3,8 @@
 // NUL-terminated lines of at most 80 characters, and must hold exactly what the
 // loading rules make of the bytes: CR dropped, Ctrl-Z ends the text, a tab goes to
 // the next multiple of 8, a NUL shows as a blank, a line keeps its first 80
-// characters, a 126th line fails the load and leaves the buffer empty.
+// characters, a 126th line or more than tb_load_limit bytes before the text's end
+// fails the load and leaves the buffer empty.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +34,7 @@ static bool expected_lines(const uint8_t *data, size_t size, std::vector<std::st
     for (size_t i = 0; i < size; i++) {
         uint8_t ch = data[i];
         if (ch == 0x1A) break;
+        if (i >= size_t(tb_load_limit)) return false;
         if (ch == '\r') continue;
         if (ch == '\n') {
             out.push_back(line);

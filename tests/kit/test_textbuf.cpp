@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "harness.h"
@@ -71,6 +72,46 @@ TEST(TextLoad, FileRules) {
         }
         release(&b);
     }
+}
+
+// Only a regular file of at most tb_load_limit bytes loads: a device, a named
+// pipe nobody writes or a directory fails at once, whatever it would give.
+TEST(TextLoad, OnlyABoundedRegularFile) {
+    std::string dir = testing::TempDir() + "tb_kinds_" + std::to_string(getpid());
+    mkdir(dir.c_str(), 0700);
+    std::string zero = dir + "/zero", fifo = dir + "/fifo", link = dir + "/link";
+    ASSERT_EQ(symlink("/dev/zero", zero.c_str()), 0);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::string text = write_file("one\ntwo\n");
+    ASSERT_EQ(symlink(text.c_str(), link.c_str()), 0);
+    // 124 short lines, then one long line that brings the file to the limit.
+    std::string full = lines_of(124);
+    full += std::string(size_t(tb_load_limit) - full.size() - 1, 'a') + "\n";
+    struct Case {
+        const char *what;
+        std::string path;
+        int ok, count;
+    } cases[] = {
+        {"a link to /dev/zero", zero, 0, 0},
+        {"a named pipe nobody writes", fifo, 0, 0},
+        {"an empty device", "/dev/null", 0, 0},
+        {"a directory", dir, 0, 0},
+        {"a link to a regular file", link, 1, 2},
+        {"a file of the limit's size", write_file(full), 1, 125},
+        {"a file one byte over", write_file(full + "\n"), 0, 0},
+        {"text ended by Ctrl-Z before the limit", write_file("one\n\x1A" + full), 1, 1},
+    };
+    for (const Case &c : cases) {
+        TextBuffer b{};
+        ASSERT_EQ(tb_init(&b, "vk_help.gen", 125, 80), 1);
+        EXPECT_EQ(tb_load_file(&b, c.path.c_str()), c.ok) << c.what;
+        EXPECT_EQ(b.count, c.count) << c.what;
+        release(&b);
+    }
+    unlink(zero.c_str());
+    unlink(fifo.c_str());
+    unlink(link.c_str());
+    rmdir(dir.c_str());
 }
 
 TEST(TextLoad, MissingFileFails) {
