@@ -1,6 +1,7 @@
 // The IRR yield amortization: the worked investment, lesson 5's as the lesson
 // shows it, the two subtotal placements, mode 3 as mode 0, a rate other than the
-// IRR and the straight-line and rule-of-78's interest.
+// IRR, the straight-line and rule-of-78's interest, and flows with fractions of
+// a cent, which count rounded.
 #include "report_fixture.h"
 
 namespace {
@@ -209,6 +210,38 @@ const IrrCase irr_cases[] = {
       "  4        150.00         20.00        130.00          0.00",
       "---  ------------  ------------  ------------  ------------",
       "          1200.00        200.00       1000.00          0.00",
+      "===  ============  ============  ============  ============"}},
+    // flows of 10.006 count as 10.01 each: the balance gains a cent a row
+    {"FlowsRoundedToCents",
+     0.0,
+     0,
+     0,
+     0,
+     5,
+     {-50.0, 10.006, 10.006, 10.006, 10.006, 10.006},
+     {"  0          0.00          0.00          0.00        -50.00",
+      "  1         10.01          0.00         10.01        -39.99",
+      "  2         10.01          0.00         10.01        -29.98",
+      "  3         10.01          0.00         10.01        -19.97",
+      "  4         10.01          0.00         10.01         -9.96",
+      "  5         10.01          0.00         10.01          0.05",
+      "---  ------------  ------------  ------------  ------------",
+      "            50.05          0.00         50.05          0.05",
+      "===  ============  ============  ============  ============"}},
+    // at 10 %: 100.00, 69.999 and 36.998 of interest on the balances of rounded flows
+    {"RoundedFlowsEarnInterest",
+     10.0,
+     0,
+     0,
+     0,
+     3,
+     {-1000.0, 400.006, 400.006, 400.006},
+     {"  0          0.00          0.00          0.00      -1000.00",
+      "  1        400.01        100.00        300.01       -699.99",
+      "  2        400.01         70.00        330.01       -369.98",
+      "  3        400.01         37.00        363.01         -6.97",
+      "---  ------------  ------------  ------------  ------------",
+      "          1200.03        207.00        993.03         -6.97",
       "===  ============  ============  ============  ============"}},
 };
 

@@ -329,3 +329,54 @@ TEST(MenuSelect, BarAndViewOfASharedRow) {
             EXPECT_EQ(bar, bars[k][r]);
         }
 }
+
+namespace {
+
+// A menu of twelve items, one per row, in a window of six text rows: more items
+// than a page, so five items down is not the last item.
+Window long_window;
+TextBuffer long_buffer;
+
+void long_menu() {
+    kit_start_headless(1);
+    wn_clear_screen();
+    wn_define(&long_window, 2, 5, 8, 20, border_single);
+    tb_init(&long_buffer, "long", 12, 16);
+    for (int k = 0; k < 12; k++) {
+        std::string text = "Item " + std::to_string(k + 1);
+        tb_set_line(text.c_str(), k, &long_buffer);
+    }
+    long_window.text_buffer = &long_buffer;
+}
+
+} // namespace
+
+// Ctrl-PgDn and Ctrl-PgUp move five items, stopping at the ends; End and Home
+// go to the last and the first item.
+TEST(MenuSelect, FiveItemStepsInALongMenu) {
+    const KeyCode cdn = kc_ctrl_pgdn, cup = kc_ctrl_pgup;
+    struct Case {
+        const char *name;
+        int first;
+        std::vector<KeyCode> keys;
+        int chosen;
+    } cases[] = {
+        {"Ctrl-PgDn", 1, {cdn}, 6},
+        {"Ctrl-PgDn twice scrolls", 1, {cdn, cdn}, 11},
+        {"Ctrl-PgDn stops at the last item", 1, {cdn, cdn, cdn}, 12},
+        {"End", 1, {kc_end}, 12},
+        {"Ctrl-PgUp from the last item", 12, {cup}, 7},
+        {"Ctrl-PgUp twice", 12, {cup, cup}, 2},
+        {"Ctrl-PgUp stops at the first item", 12, {cup, cup, cup}, 1},
+        {"Home", 9, {kc_home}, 1},
+        // the bar stops on the bottom row and the page moves five lines
+        {"Ctrl-PgDn from the middle", 4, {cdn}, 11},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        long_menu();
+        hl_reset(c.keys + std::vector<KeyCode>{kc_enter});
+        EXPECT_EQ(menu_select(&long_window, 12, 16, 1, c.first, 31), c.chosen);
+        EXPECT_EQ(hl_beeps, 0);
+    }
+}
