@@ -1,11 +1,18 @@
 // The terminal backend of the shipped program. It owns the terminal for the run:
 // its modes (saved at the start and given back on every way out: the normal end,
-// a fatal message, SIGINT, SIGTERM, SIGHUP and SIGQUIT, a hang-up), the keyboard
-// (raw bytes read from standard input and turned into KeyCodes by key_decode),
-// the signals (caught into flags and a self-pipe that wakes the key wait), the
-// size (a notice while it is below 80 x 25) and the record of what the terminal
-// shows, so that bringing it up to date costs nothing when nothing changed.
-// ncursesw draws, in terminal_curses.cpp.
+// a fatal message, a hang-up, and every signal whose default would end the
+// process), the keyboard (raw bytes read from standard input and turned into
+// KeyCodes by key_decode), the signals (caught into flags and a self-pipe that
+// wakes the key wait), the size (a notice while it is below 80 x 25) and the
+// record of what the terminal shows, so that bringing it up to date costs nothing
+// when nothing changed. ncursesw draws, in terminal_curses.cpp.
+//
+// A signal that ends the program ends it by that signal: the terminal is given
+// back first, then the signal's default action is restored and the signal raised
+// again, so the caller sees the death it asked for (a shell script stops at
+// Ctrl-C, a core is dumped where the user allows one). Signals of a crash give the
+// terminal back in the handler itself, with async-signal-safe calls only: the
+// saved modes and a byte string prepared at the start.
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -21,9 +28,13 @@
 #include <fcntl.h>
 #include <langinfo.h>
 
+#include <linux/keyboard.h>
+#include <linux/tiocl.h>
+
 #include "kit/backend.h"
 #include "kit/keydecode.h"
 #include "kit/terminal.h"
+#include "kit/terminal_seams.h"
 
 namespace {
 
@@ -45,20 +56,71 @@ int exiting = 0;      // bk_exit has begun
 int meta_escape = 0;  // an xterm-like terminal was asked for metaSendsEscape
 int console_mods = 0; // the Linux console: read Shift, Ctrl and Alt from it
 
-termios saved_modes;
+termios saved_modes; // of the terminal the keys come from
 int have_saved_modes = 0;
+termios saved_out_modes; // of the terminal drawn on, which ncursesw sets
+int have_saved_out_modes = 0;
 
 // Signals: the handler sets a flag and writes a byte to the pipe, which wakes the
 // key wait; the flags are acted on there and whenever the screen is brought up to
-// date. A second ending signal while the first waits gives the terminal back in
-// the handler itself (the bytes are prepared beforehand).
+// date. A second ending signal while the first waits, or a crash, gives the
+// terminal back in the handler itself (the bytes are prepared beforehand).
 int sig_pipe[2] = {-1, -1};
-volatile sig_atomic_t sig_end = 0;
+volatile sig_atomic_t sig_end = 0; // the ending signal that came, 0 while none
 volatile sig_atomic_t sig_resize = 0;
 volatile sig_atomic_t sig_stop = 0;
 volatile sig_atomic_t sig_cont = 0;
+volatile sig_atomic_t taken = 0; // the terminal shows the program: a handler restores it
 char emergency[256];
 int emergency_len = 0;
+
+// What the backend does with a signal.
+enum SignalKind {
+    sig_ends,    // the flag; the ordinary restore at the next wait, then death by it
+    sig_crashes, // the restore in the handler, then death by it (with a core)
+    sig_stops,   // Ctrl-Z: the terminal given back while stopped
+    sig_resumes, // going on after a stop: the terminal taken again and redrawn
+    sig_resizes, // the terminal's size changed
+};
+
+struct SignalUse {
+    int sig;
+    int kind;         // SignalKind
+    int keep_ignored; // 1: left ignored when the program was started with it ignored
+};
+
+// Every signal whose default ends the process, and the ones the backend follows.
+// An ending signal the program was started with ignored would not have ended it,
+// so it stays ignored (a hang-up is then still seen as the end of input), except
+// SIGTERM. A fault ends the process even when ignored, so its restore is always
+// set up; the limits of CPU time and file size may be ignored on purpose.
+const SignalUse signal_uses[] = {
+    {SIGINT, sig_ends, 1},      // Ctrl-C
+    {SIGHUP, sig_ends, 1},      // the terminal hung up
+    {SIGQUIT, sig_ends, 1},     // Ctrl-backslash
+    {SIGTERM, sig_ends, 0},     // kill's default
+    {SIGUSR1, sig_ends, 1},     // the user's own
+    {SIGUSR2, sig_ends, 1},     // the user's own
+    {SIGALRM, sig_ends, 1},     // timers
+    {SIGVTALRM, sig_ends, 1},   // timers
+    {SIGPROF, sig_ends, 1},     // timers
+    {SIGPOLL, sig_ends, 1},     // input or output possible
+    {SIGPIPE, sig_ends, 1},     // a pipe nobody reads (the printer ignores it)
+    {SIGPWR, sig_ends, 1},      // power failing
+    {SIGSTKFLT, sig_ends, 1},   // coprocessor stack fault
+    {SIGSEGV, sig_crashes, 0},  // a bad memory access
+    {SIGBUS, sig_crashes, 0},   // a bad memory access
+    {SIGFPE, sig_crashes, 0},   // an arithmetic fault
+    {SIGILL, sig_crashes, 0},   // an illegal instruction
+    {SIGABRT, sig_crashes, 0},  // abort()
+    {SIGTRAP, sig_crashes, 0},  // a breakpoint
+    {SIGSYS, sig_crashes, 0},   // a bad system call
+    {SIGXCPU, sig_crashes, 1},  // the limit of CPU time
+    {SIGXFSZ, sig_crashes, 1},  // the limit of file size
+    {SIGTSTP, sig_stops, 1},    // Ctrl-Z
+    {SIGCONT, sig_resumes, 0},  // fg or bg
+    {SIGWINCH, sig_resizes, 0}, // a new size
+};
 
 // What the terminal shows now.
 Cell shown[screen_rows][screen_cols];
@@ -90,41 +152,100 @@ void write_all(int fd, const char *bytes, size_t len) {
     }
 }
 
-// Note a signal; on a second ending signal restore the terminal and end at once.
-void on_signal(int sig) {
-    int saved_errno = errno;
-    if (sig == SIGWINCH)
-        sig_resize = 1;
-    else if (sig == SIGTSTP)
-        sig_stop = 1;
-    else if (sig == SIGCONT)
-        sig_cont = 1;
-    else if (sig_end) {
-        if (emergency_len) write_all(STDOUT_FILENO, emergency, size_t(emergency_len));
-        if (have_saved_modes) tcsetattr(STDIN_FILENO, TCSANOW, &saved_modes);
-        _exit(128 + sig);
-    } else
-        sig_end = sig;
+// Give the terminal back from a signal handler: the prepared bytes leave the
+// alternate screen and show the cursor, and the saved modes come back.
+void emergency_restore() {
+    if (!taken) return;
+    taken = 0;
+    if (emergency_len) write_all(STDOUT_FILENO, emergency, size_t(emergency_len));
+    if (have_saved_out_modes) tcsetattr(STDOUT_FILENO, TCSANOW, &saved_out_modes);
+    if (have_saved_modes) tcsetattr(STDIN_FILENO, TCSANOW, &saved_modes);
+}
+
+// From a handler: let the signal take its default action once the handler returns
+// (it is blocked until then), which ends the process.
+void die_after_handler(int sig) {
+    struct sigaction act;
+    memset(&act, 0, sizeof act);
+    act.sa_handler = SIG_DFL;
+    sigemptyset(&act.sa_mask);
+    sigaction(sig, &act, nullptr);
+    raise(sig);
+}
+
+// End the process by this signal, outside a handler; the terminal is given back.
+[[noreturn]] void die_of(int sig) {
+    fflush(nullptr);
+    signal(sig, SIG_DFL);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, sig);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    raise(sig);
+    exit(128 + sig); // not reached: the default action of every ending signal ends
+}
+
+// Wake the key wait.
+void wake() {
     if (sig_pipe[1] >= 0) {
         char byte = 0;
         if (write(sig_pipe[1], &byte, 1) < 0) {
             // a full pipe already wakes the wait
         }
     }
+}
+
+// Note an ending signal for the next wait; a second one while the first waits
+// gives the terminal back and ends the program at once.
+void on_end(int sig) {
+    int saved_errno = errno;
+    if (sig_end) {
+        emergency_restore();
+        die_after_handler(sig);
+    } else {
+        sig_end = sig;
+    }
+    wake();
     errno = saved_errno;
 }
 
-// Catch a signal; ending signals the program was started with ignored stay ignored
-// (a hang-up is then still seen as the end of input).
-void catch_signal(int sig, int keep_ignored) {
+// Give the terminal back after a crash and let the crash go on to its end.
+void on_crash(int sig) {
+    emergency_restore();
+    die_after_handler(sig);
+}
+
+// Note a stop, a resumption or a new size for the next wait.
+void on_change(int sig) {
+    int saved_errno = errno;
+    if (sig == SIGWINCH)
+        sig_resize = 1;
+    else if (sig == SIGTSTP)
+        sig_stop = 1;
+    else
+        sig_cont = 1;
+    wake();
+    errno = saved_errno;
+}
+
+// Catch a signal as its kind asks; with keep_ignored a signal the program was
+// started with ignored stays ignored.
+void catch_signal(int sig, int kind, int keep_ignored) {
     struct sigaction act, old;
     sigaction(sig, nullptr, &old);
     if (keep_ignored && old.sa_handler == SIG_IGN) return;
     memset(&act, 0, sizeof act);
-    act.sa_handler = on_signal;
+    act.sa_handler = kind == sig_ends ? on_end : kind == sig_crashes ? on_crash : on_change;
     sigemptyset(&act.sa_mask);
     act.sa_flags = SA_RESTART;
     sigaction(sig, &act, nullptr);
+}
+
+// Catch every signal of the table and the real-time signals, which end the
+// process by default too.
+void catch_signals() {
+    for (const SignalUse &u : signal_uses) catch_signal(u.sig, u.kind, u.keep_ignored);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; sig++) catch_signal(sig, sig_ends, 1);
 }
 
 // Append a terminfo string to the emergency bytes.
@@ -207,13 +328,15 @@ void resize() {
 
 // Stop as Ctrl-Z asks, with the terminal given back meanwhile.
 void suspend() {
+    taken = 0;
     tout_suspend();
     own_modes();
     signal(SIGTSTP, SIG_DFL);
     raise(SIGTSTP);
-    catch_signal(SIGTSTP, 1);
+    catch_signal(SIGTSTP, sig_stops, 1);
     tout_resume();
     program_modes(1);
+    taken = 1;
     resize();
 }
 
@@ -282,16 +405,12 @@ int read_input(int timeout_ms) {
 
 // The Shift, Ctrl and Alt keys the Linux console holds down now.
 int held_mods() {
-    char arg = 6;
+    char arg = TIOCL_GETSHIFTSTATE;
     if (ioctl(STDIN_FILENO, TIOCLINUX, &arg) != 0) {
         console_mods = 0;
         return 0;
     }
-    int mods = 0;
-    if (arg & 0x01) mods |= key_mod_shift;
-    if (arg & 0x04) mods |= key_mod_ctrl;
-    if (arg & 0x08) mods |= key_mod_alt;
-    return mods;
+    return term_console_mods((unsigned char)arg);
 }
 
 // Decode the next key into `waiting`, reading bytes as needed; without block,
@@ -317,7 +436,34 @@ KeyCode next_key(int block) {
     return waiting;
 }
 
+// Give the terminal back as the program found it; nothing more is drawn after.
+void give_back() {
+    if (!started) return;
+    if (!hung_up) draw();
+    tout_end();
+    own_modes();
+    taken = 0;
+    started = 0;
+}
+
+// End the program: by the ending signal that came, when one did, else with this
+// status.
+[[noreturn]] void finish(int status) {
+    if (sig_end) die_of(sig_end);
+    exit(status);
+}
+
 } // namespace
+
+// The modifier bits of the Linux console's shift state (the bits KG_SHIFT,
+// KG_CTRL and KG_ALT of TIOCLINUX's answer); AltGr is a key of its own.
+int term_console_mods(int shift_state) {
+    int mods = 0;
+    if (shift_state & (1 << KG_SHIFT)) mods |= key_mod_shift;
+    if (shift_state & (1 << KG_CTRL)) mods |= key_mod_ctrl;
+    if (shift_state & (1 << KG_ALT)) mods |= key_mod_alt;
+    return mods;
+}
 
 // Take the terminal: check it is one, save its modes, catch the signals, start
 // ncursesw, learn the terminal's key strings.
@@ -329,6 +475,7 @@ void bk_init() {
     }
     setlocale(LC_CTYPE, "");
     have_saved_modes = tcgetattr(STDIN_FILENO, &saved_modes) == 0;
+    have_saved_out_modes = tcgetattr(STDOUT_FILENO, &saved_out_modes) == 0;
     if (pipe(sig_pipe) == 0) {
         for (int fd : sig_pipe) {
             fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
@@ -337,23 +484,16 @@ void bk_init() {
     } else {
         sig_pipe[0] = sig_pipe[1] = -1;
     }
-    catch_signal(SIGINT, 1);
-    catch_signal(SIGHUP, 1);
-    catch_signal(SIGQUIT, 1);
-    catch_signal(SIGTERM, 0);
-    catch_signal(SIGTSTP, 1);
-    catch_signal(SIGCONT, 0);
-    catch_signal(SIGWINCH, 0);
+    catch_signals();
 
     const char *term = getenv("TERM");
     if (!tout_start()) {
         fprintf(stderr, "%s: cannot use a terminal of type \"%s\"\n", kit_program,
                 term ? term : "");
-        exit(2);
+        finish(2);
     }
     started = 1;
     meta_escape = term && !strncmp(term, "xterm", 5);
-    program_modes(1);
 
     int family = key_family_of(term);
     key_decode_reset(family);
@@ -370,6 +510,8 @@ void bk_init() {
     add_emergency(tout_string("cnorm"));
     add_emergency(tout_string("sgr0"));
     if (meta_escape) add_emergency(meta_escape_off);
+    program_modes(1);
+    taken = 1;
 
     check_size(0);
 }
@@ -414,17 +556,13 @@ void bk_beep() {
 }
 
 // Show the last screen, give the terminal back, then leave the fatal message
-// on the normal screen and end.
+// on the normal screen and end; an ending signal that came meanwhile ends it by
+// that signal.
 void bk_exit(int status, const char *fatal_message) {
     if (!exiting) {
         exiting = 1;
-        if (started) {
-            if (!hung_up) draw();
-            tout_end();
-            own_modes();
-            started = 0;
-        }
+        give_back();
     }
     if (fatal_message) fprintf(stderr, "%s: %s\n", kit_program, fatal_message);
-    exit(status);
+    finish(status);
 }

@@ -4,7 +4,8 @@
 // keyboard, the signals, the terminal modes and what has been shown.
 #pragma once
 
-// Start ncursesw on standard input and output; 0 when the terminal type is unknown.
+// Start ncursesw on standard input and output; 0 when the terminal type is unknown
+// or lacks what drawing the screen needs (cursor addressing, clearing).
 int tout_start();
 
 // 1 when the terminal shows colours.

@@ -197,10 +197,30 @@ void start_colours() {
         }
 }
 
+// The terminfo capabilities without which the screen cannot be drawn: moving the
+// cursor to any cell and clearing the screen.
+const char *const needed_caps[] = {"cup", "clear"};
+
+// 1 when the terminal's description has every needed capability; nothing is sent
+// to the terminal.
+int terminal_usable() {
+    int err = 0;
+    if (setupterm(nullptr, fileno(stdout), &err) != OK) return 0;
+    int usable = 1;
+    for (const char *name : needed_caps) {
+        char *s = tigetstr(const_cast<char *>(name));
+        if (s == nullptr || s == reinterpret_cast<char *>(-1)) usable = 0;
+    }
+    del_curterm(cur_term);
+    return usable;
+}
+
 } // namespace
 
-// Start ncursesw on the program's terminal.
+// Start ncursesw on the program's terminal; 0 when its type is unknown or cannot
+// address the cursor.
 int tout_start() {
+    if (!terminal_usable()) return 0;
     tout_screen = newterm(nullptr, stdout, stdin);
     if (!tout_screen) return 0;
     set_term(tout_screen);
