@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Every way the program can end, at every kind of place it waits: SIGINT,
-# SIGTERM, SIGHUP, the end of its input (the terminal it reads from closing
-# while the one it draws on stays) and the normal end, each at the menu, inside
-# a lesson (lesson 3 with its financial display), inside a schedule view
+# SIGTERM, SIGHUP, SIGUSR1 (a signal the program does not use), SIGSEGV sent
+# from outside (a crash), the end of its input (the terminal it reads from
+# closing while the one it draws on stays) and the normal end, each at the menu,
+# inside a lesson (lesson 3 with its financial display), inside a schedule view
 # (lesson 3's), inside the help view (lesson 1) and at the menu while the
 # terminal is too small and only the notice of the size shows. Each time the
 # exit status is the one promised (128 + the signal, 129 for the end of input,
 # 0 for the normal end), the terminal is given back (normal screen, cursor,
-# keypad and line modes) and nothing of the program's screen is left on the
-# shell's.
+# keypad and line modes, the same stty -g) and nothing of the program's screen
+# is left on the shell's.
 set -u
 . "$(dirname "$0")/tmux_common.bash"
 
@@ -113,10 +114,10 @@ expect_clean() {
 }
 
 start_shell 80 25
-type_line "unset HISTFILE" # no history written into the directory removed at the end
+type_line "unset HISTFILE; ulimit -c 0" # no history or core left in the directories used
 wait_for_prompt
 for place in menu lesson schedule help notice; do
-    for ending in INT:130 TERM:143 HUP:129 EOF:129 END:0; do
+    for ending in INT:130 TERM:143 HUP:129 USR1:138 SEGV:139 EOF:129 END:0; do
         how=${ending%%:*} status=${ending##*:}
         KEYS=$VK_PANE
         if [ "$how" = EOF ]; then run_reading_elsewhere; else run_program; fi

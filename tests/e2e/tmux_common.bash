@@ -55,6 +55,9 @@ CONF
     tm new-session -d -s "$VK_PANE" -x "$cols" -y "$rows" \
         "env PS1='vk\$ ' HOME='$VK_WORK' HISTFILE=/dev/null bash --norc --noprofile" || fail "tmux did not start"
     wait_for_prompt
+    # The shell's own terminal modes, to compare with after each run.
+    type_line "clear; stty -g > '$VK_WORK/stty.shell'"
+    wait_for_prompt
 }
 
 # The pane's text (-e: with its colours).
@@ -114,8 +117,14 @@ leave_program() {
     fi
 }
 
-# Wait for the program's exit status and check it.
+# Wait for the program's exit status and check it. A program that died of SIGINT
+# makes the shell drop the rest of its command line, as it should; the status is
+# then asked for on a line of its own.
 expect_status() {
+    wait_for_line '^(STATUS=[0-9]+|vk\$ *)$'
+    if ! pane | grep -qE '^STATUS=[0-9]+$'; then
+        type_line 'echo "STATUS=$?"'
+    fi
     wait_for_line "^STATUS=[0-9]+$"
     local got
     got=$(pane | grep -E '^STATUS=[0-9]+$' | tail -1)
@@ -126,7 +135,8 @@ expect_status() {
 pane_flag() { tm display-message -p -t "$VK_PANE" "#{$1}"; }
 
 # The terminal is as the shell left it: the normal screen, the cursor shown, the
-# keypad in its normal mode, and the line discipline's modes back.
+# keypad in its normal mode, and the line discipline's modes back, every one of
+# them as stty -g shows it.
 expect_restored() {
     [ "$(pane_flag alternate_on)" = 0 ] || fail "still on the alternate screen"
     [ "$(pane_flag cursor_flag)" = 1 ] || fail "cursor still hidden"
@@ -142,6 +152,17 @@ expect_restored() {
         *) fail "terminal mode $mode not restored: $modes" ;;
         esac
     done
+    rm -f "$VK_WORK/stty.now"
+    type_line "clear; stty -g > '$VK_WORK/stty.now'"
+    wait_for_prompt
+    local waited=0
+    until [ -s "$VK_WORK/stty.now" ]; do
+        sleep 0.05
+        waited=$((waited + 1))
+        [ "$waited" -gt 200 ] && fail "stty -g gave nothing"
+    done
+    [ "$(cat "$VK_WORK/stty.now")" = "$(cat "$VK_WORK/stty.shell")" ] ||
+        fail "terminal modes differ: $(cat "$VK_WORK/stty.now") after, $(cat "$VK_WORK/stty.shell") before"
 }
 
 # Wait until a process has ended.
