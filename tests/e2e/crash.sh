@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Signals of a crash sent from outside (SIGSEGV, SIGABRT, SIGBUS, SIGFPE): the
 # terminal is given back in the signal handler, then the program dies of the
-# signal with a core dumped, where the limit on cores allows one. The program runs
+# signal with a core dumped, where the program's limit on cores allows one (a
+# sanitizer build sets its own to 0). The program runs
 # in a directory of its own with a copy of the help text, so a core written into
 # the current directory lands there.
 set -u
@@ -10,9 +11,8 @@ set -u
 mkdir -p "$VK_WORK/run"
 cp "$VK_ROOT/vk_help.gen" "$VK_WORK/run/"
 start_shell 100 30
-type_line "unset HISTFILE; ulimit -c unlimited 2>/dev/null && echo CORES=on || echo CORES=off"
-wait_for_line '^CORES=(on|off)$'
-cores=$(pane | grep -oE '^CORES=(on|off)$' | tail -1)
+type_line "unset HISTFILE; ulimit -c unlimited"
+wait_for_prompt
 # A core is looked for only where the kernel writes it as a file in the current directory.
 pattern=$(cat /proc/sys/kernel/core_pattern 2>/dev/null)
 case "$pattern" in
@@ -26,10 +26,11 @@ for case in SEGV:139 ABRT:134 BUS:135 FPE:136; do
     VK_DIR="$VK_WORK/run" run_program
     press Space
     wait_for "THE VORNEK(TM)"
+    cores=$(awk '/^Max core file size/ { print $5 }' "/proc/$VK_PID/limits")
     kill -s "$how" "$VK_PID" || fail "cannot send SIG$how"
     wait_gone "$VK_PID"
     expect_status "$status"
-    if [ "$cores" = CORES=on ]; then
+    if [ -n "$cores" ] && [ "$cores" != 0 ]; then
         pane | grep -qF "(core dumped)" || fail "no core dumped after SIG$how"
         if [ "$core_file" = 1 ]; then
             ls "$VK_WORK/run/"core* >/dev/null 2>&1 || fail "no core file after SIG$how"
