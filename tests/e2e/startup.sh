@@ -24,7 +24,7 @@ mkdir -p "$VK_WORK/zero" "$VK_WORK/fifo"
 ln -s /dev/zero "$VK_WORK/zero/vk_help.gen"
 mkfifo "$VK_WORK/fifo/vk_help.gen"
 for kind in zero fifo; do
-    VK_DIR="$VK_WORK/$kind" run_program C.UTF-8 "STATUS="
+    type_line "clear; cd '$VK_WORK/$kind' && LC_ALL=C.UTF-8 VKTUTOR_PRINTER=/dev/null '$VK_BIN'; echo \"STATUS=\$?\""
     wait_for_line "^STATUS=[0-9]+$" 2
     expect_status 1
     pane | grep -qF "vktutor: error in reading file vk_help.gen" || fail "no fatal message ($kind)"

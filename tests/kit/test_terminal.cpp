@@ -78,6 +78,7 @@ __attribute__((format(printf, 1, 2))) void report(const char *format, ...) {
     if (n > 0 && write(report_to, line, size_t(n)) < 0) _exit(98);
 }
 
+// Milliseconds of a clock that only goes forward.
 long long now_ms() {
     timespec t;
     clock_gettime(CLOCK_MONOTONIC, &t);
@@ -285,6 +286,7 @@ void keys_until_q() {
 // Signals set to be ignored before the kit starts.
 std::vector<int> ignored_at_start;
 
+// Ignore those signals, then run as keys_until_q.
 void ignore_then_keys() {
     for (int sig : ignored_at_start) signal(sig, SIG_IGN);
     keys_until_q();
@@ -328,6 +330,7 @@ void fault() {
 // The cursor the program asks for before its first key wait.
 HwCursor wanted_cursor;
 
+// Start the kit, set the cursor as asked, then wait for q.
 void cursor_then_keys() {
     wn_init();
     wn_puts_at(0, 0, "READY", &screen_window);
@@ -341,6 +344,7 @@ struct SignalSets {
     unsigned long long caught = 0, ignored = 0;
 };
 
+// The signal masks of a running process.
 SignalSets signal_sets(pid_t pid) {
     SignalSets s;
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -352,6 +356,7 @@ SignalSets signal_sets(pid_t pid) {
     return s;
 }
 
+// 1 when a /proc signal mask holds the signal.
 bool has(unsigned long long set, int sig) {
     return (set >> (sig - 1)) & 1;
 }
