@@ -11,7 +11,7 @@ set -u
 installed=$(strings "$VK_BIN" | grep -m1 '/share/vktutor$')
 if [ -n "$installed" ] && [ -e "$installed/vk_help.gen" ]; then
     echo "the help text is installed in $installed: skipped"
-    exit 0
+    exit "$VK_SKIP"
 fi
 
 start_shell 100 30
