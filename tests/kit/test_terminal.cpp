@@ -361,6 +361,27 @@ bool has(unsigned long long set, int sig) {
     return (set >> (sig - 1)) & 1;
 }
 
+// 1 when this machine gives out pseudo-terminals.
+int have_pty() {
+    int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0) return 0;
+    close(master);
+    return 1;
+}
+
+// The tests that run the backend on ptys, skipped where none can be opened.
+class PtyTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!have_pty()) GTEST_SKIP() << "no pseudo-terminal can be opened here";
+    }
+};
+class TerminalModes : public PtyTest {};
+class TerminalSignals : public PtyTest {};
+class TerminalCursor : public PtyTest {};
+class TerminalKeys : public PtyTest {};
+class TerminalType : public PtyTest {};
+
 } // namespace
 
 // ---- Modes ----------------------------------------------------------------------------
@@ -368,7 +389,7 @@ bool has(unsigned long long set, int sig) {
 // While the program runs, its input comes byte by byte, unechoed, with Ctrl-S,
 // Ctrl-Q, Ctrl-V and Ctrl-O as keys and Enter as CR; Ctrl-C, Ctrl-\ and Ctrl-Z
 // keep their signals.
-TEST(TerminalModes, TheProgramsModesWhileItRuns) {
+TEST_F(TerminalModes, TheProgramsModesWhileItRuns) {
     PtyRun r;
     start(r, "xterm", keys_until_q);
     ASSERT_TRUE(wait_report(r, "ready"));
@@ -402,7 +423,7 @@ TEST(TerminalModes, TheProgramsModesWhileItRuns) {
 // Every way out gives the terminal back: the normal end, a fatal message, a
 // signal while the program waits, a second signal while the first waits, a
 // crash; each with the keys read from the terminal drawn on and from another one.
-TEST(TerminalModes, GivenBackOnEveryWayOut) {
+TEST_F(TerminalModes, GivenBackOnEveryWayOut) {
     struct Case {
         const char *name;
         void (*script)();
@@ -446,7 +467,7 @@ TEST(TerminalModes, GivenBackOnEveryWayOut) {
 
 // Each signal whose default ends the process, sent while the program waits for
 // a key, gives the terminal back and then ends the program by that signal.
-TEST(TerminalSignals, EveryEndingSignalGivesTheTerminalBack) {
+TEST_F(TerminalSignals, EveryEndingSignalGivesTheTerminalBack) {
     for (int sig : ending_signals()) {
         std::string what =
             std::string("signal ") + std::to_string(sig) + " (" + strsignal(sig) + ")";
@@ -465,7 +486,7 @@ TEST(TerminalSignals, EveryEndingSignalGivesTheTerminalBack) {
 // Every ending signal is caught once the kit has started; one the program was
 // started with ignored stays ignored (it would not have ended the program), and
 // sent then, it leaves the program running.
-TEST(TerminalSignals, IgnoredOnesStayIgnored) {
+TEST_F(TerminalSignals, IgnoredOnesStayIgnored) {
     struct Case {
         const char *name;
         std::vector<int> ignored;
@@ -499,7 +520,7 @@ TEST(TerminalSignals, IgnoredOnesStayIgnored) {
 // SIGCONT takes the terminal again after the shell had it: the program's modes
 // come back on the terminal it reads from and on the one it draws on, and the
 // whole screen is drawn afresh.
-TEST(TerminalSignals, ContinueRetakesAndRedraws) {
+TEST_F(TerminalSignals, ContinueRetakesAndRedraws) {
     for (int separate = 0; separate < 2; separate++) {
         SCOPED_TRACE(separate ? "keys elsewhere" : "one terminal");
         PtyRun r;
@@ -533,7 +554,7 @@ TEST(TerminalSignals, ContinueRetakesAndRedraws) {
 
 // The cursor is hidden while the program hides it, wherever it was left, and
 // shown where the program shows it.
-TEST(TerminalCursor, ShownOnlyWhereTheProgramShowsIt) {
+TEST_F(TerminalCursor, ShownOnlyWhereTheProgramShowsIt) {
     struct Case {
         const char *name;
         HwCursor cursor;
@@ -561,7 +582,7 @@ TEST(TerminalCursor, ShownOnlyWhereTheProgramShowsIt) {
 // The rest of a key's string may come a moment after its ESC and still make one
 // key; an ESC with nothing after it is ESC. The pause is well inside the time the
 // rest may take, so the keys do not depend on the machine's speed.
-TEST(TerminalKeys, TheRestOfAKeyMayComeLater) {
+TEST_F(TerminalKeys, TheRestOfAKeyMayComeLater) {
     struct Case {
         const char *name;
         std::vector<std::string> pieces; // typed a few milliseconds apart
@@ -590,7 +611,7 @@ TEST(TerminalKeys, TheRestOfAKeyMayComeLater) {
 
 // A terminal type that is unknown or cannot address the cursor is refused in one
 // line on standard error with status 2, and nothing is sent to the terminal.
-TEST(TerminalType, RefusedWithoutCursorAddressing) {
+TEST_F(TerminalType, RefusedWithoutCursorAddressing) {
     struct Case {
         const char *term;
         const char *message;
