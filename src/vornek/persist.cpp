@@ -532,7 +532,9 @@ int persist_move_aside(const std::string &path, const char *suffix, std::string 
     if (lstat(path.c_str(), &st) != 0) return errno;
     if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode) && !S_ISLNK(st.st_mode)) return -1;
     for (int k = 0; k < persist_aside_max; k++) {
-        std::string name = path + suffix + (k ? "." + std::to_string(k) : "");
+        char number[16] = "";
+        if (k) snprintf(number, sizeof number, ".%d", k);
+        std::string name = path + suffix + number;
         if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) {
             *aside = name;
             return 0;
