@@ -13,6 +13,7 @@ const vkCellBytes = 3; // a cell: the code page 437 byte, the attribute, the log
 const vkModShift = 1, vkModAlt = 2, vkModCtrl = 4, vkModMeta = 8, vkModAltGraph = 16;
 const vkBellChoices = ['sound', 'flash'];
 const vkBellKey = 'vktutor.bell';
+const vkTextMax = 64; // the bytes of each of the program's two key texts
 const vkArgMax = 32; // the longest program argument taken from the address
 const vkPrinterPath = '/PRN';
 
@@ -32,6 +33,7 @@ const vk = {
   wakePosted: false, // a wake is on its way
   ended: false,
   status: null,      // the exit status once ended
+  cursor: { row: 0, col: 0, visible: 0 }, // the cursor as the program placed it
   printed: 0,        // bytes in the printer's file
   saved: 0,          // bytes of it downloaded
   stats: { frames: 0, firstFrame: 0, lastFrame: 0, lastKey: 0, bells: 0, keys: 0 },
@@ -151,6 +153,7 @@ var Module = {
       const text = vk.rows[r].textContent.trim();
       if (text) said.push(text);
     }
+    vk.cursor = { row, col, visible };
     vkCursor.hidden = !visible;
     if (visible) {
       vkCursor.style.left = col + 'ch';
@@ -202,7 +205,6 @@ var Module = {
     end.textContent = (message ? message + '. ' : '') + 'The tutorial has ended' +
       (status ? ' (status ' + status + ')' : '') + '; reload the page to start it again.';
     end.hidden = false;
-    vkCursor.hidden = true;
     vkPrinterCheck();
   },
 };
@@ -250,8 +252,12 @@ function vkKeyDown(e) {
     String(window.getSelection()).length > 0;
   if (copying) return;
   if (e.key === 'Alt' || e.key === 'AltGraph') e.preventDefault(); // the browser's menu bar
-  const taken = Module.ccall('web_key_event', 'number', ['string', 'string', 'number', 'number'],
-    [e.key, e.code, vkMods(e), performance.now()]);
+  // The program is suspended in its key wait here, so the texts go through its own
+  // buffers rather than its stack.
+  const texts = Module._web_key_texts();
+  stringToUTF8(String(e.key), texts, vkTextMax);
+  stringToUTF8(String(e.code), texts + vkTextMax, vkTextMax);
+  const taken = Module._web_key_event(texts, texts + vkTextMax, vkMods(e), performance.now());
   if (!taken) return;
   e.preventDefault();
   e.stopPropagation();

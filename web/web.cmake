@@ -9,7 +9,7 @@ target_link_options(vktutor PRIVATE
   -sASYNCIFY
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
-  -sEXPORTED_RUNTIME_METHODS=ccall,FS
+  -sEXPORTED_RUNTIME_METHODS=stringToUTF8,FS
   "SHELL:--embed-file ${PROJECT_SOURCE_DIR}/vk_help.gen@/vk_help.gen")
 set_property(TARGET vktutor APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/vk_help.gen)
 

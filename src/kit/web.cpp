@@ -22,6 +22,12 @@ int shown_valid = 0;                  // 0 until the page shows a whole screen
 unsigned char changed[screen_rows];   // 1 for each row the next draw rewrites
 WebKeys web_queue;                    // keys given and not yet read
 int ended = 0;                        // bk_exit has begun
+KeyCode last_key = 0;                 // the last key a key event gave
+
+// Where the page writes a key event's key and code values, as UTF-8 texts; the
+// longest value the browser names is far shorter.
+constexpr int key_text_max = 64;
+char key_texts[2][key_text_max];
 
 } // namespace
 
@@ -52,18 +58,30 @@ EM_ASYNC_JS(void, web_page_wait, (), { await Module.vkWait(); });
 
 extern "C" {
 
-// Take a key event from the page: 0 when it is not the program's (the browser
+// The two texts the page writes a key event's key and code values into.
+EMSCRIPTEN_KEEPALIVE char *web_key_texts() {
+    return key_texts[0];
+}
+
+// Take a key event from the page (its key and code values in the texts of
+// web_key_texts, or elsewhere): 0 when it is not the program's (the browser
 // keeps it), 1 when taken, 3 when taken and an ESC now waits for the key it may
 // be the prefix of, so that the page calls web_key_tick after web_esc_wait.
 EMSCRIPTEN_KEEPALIVE int web_key_event(const char *key, const char *code, int mods, double now_ms) {
     KeyCode k = web_key(key, code, mods);
     if (!k) return 0;
+    last_key = k;
     return web_keys_push(&web_queue, k, now_ms) ? 3 : 1;
 }
 
 // Let a waiting ESC go as ESC alone once its wait has passed.
 EMSCRIPTEN_KEEPALIVE void web_key_tick(double now_ms) {
     web_keys_tick(&web_queue, now_ms);
+}
+
+// The last key a key event gave, for the page's tests.
+EMSCRIPTEN_KEEPALIVE int web_key_last() {
+    return last_key;
 }
 
 // The keys ready to be read; the page wakes the program when there are some.

@@ -10,8 +10,9 @@
 // types a key N times; "snap:NAME" takes the screen there. The output holds the
 // program's exit status (null while it still waited for a key) and each screen
 // taken: its name, its 25 rows as text, its attribute bytes as hexadecimal, the
-// cursor and the bells rung so far. --printer names the printer's file (default
-// none), --arg gives the program its argument, --mono the monochrome palette.
+// cursor and the bells rung so far; and the screen the run ended on, as "last". --printer names the
+// printer's file (default none), --arg gives the program its argument, --mono the monochrome
+// palette.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -184,7 +185,7 @@ int main(int argc, char **argv) {
     std::string out = "{\"status\":" + status + ",\"snaps\":[";
     for (size_t k = 0; k < names.size(); k++)
         out += (k ? ",\n" : "\n") + screens_json_screen(names[k], hl_snaps[k]);
-    out += "]}\n";
+    out += "],\n\"last\":" + screens_json_screen("last", hl_capture()) + "}\n";
     std::ofstream file(argv[2], std::ios::binary);
     file << out;
     if (!file.flush()) {
