@@ -30,7 +30,7 @@ const vk = {
   rows: [],          // the row elements, top first
   glyphs: [],        // the character of every code page 437 byte
   waiter: null,      // resolves the program's key wait
-  wakePosted: false, // a wake is on its way
+  wakePosted: false, // a wake waits behind the browser's input
   ended: false,
   status: null,      // the exit status once ended
   cursor: { row: 0, col: 0, visible: 0 }, // the cursor as the program placed it
@@ -214,23 +214,28 @@ if (vkArg !== null) Module.arguments = [vkArg.slice(0, vkArgMax)];
 
 // ---- Keys --------------------------------------------------------------------------------
 
-// Wake the program in a task of its own, so that the key events already on their
-// way come in first and a held key's repeats are taken together.
+// Wake the program for the keys it has been given. While more input waits in the
+// browser, the wake goes in a task of its own, so that those keys come in first and
+// a held key's repeats are taken together; otherwise at once.
 const vkChannel = new MessageChannel();
 vkChannel.port1.onmessage = () => {
   vk.wakePosted = false;
-  const resolve = vk.waiter;
-  if (resolve && Module._web_keys_ready()) {
-    vk.waiter = null;
-    resolve();
-  }
+  vkWake();
 };
 
 function vkWake() {
-  if (vk.waiter && !vk.wakePosted) {
-    vk.wakePosted = true;
-    vkChannel.port2.postMessage(0);
+  if (!vk.waiter || !Module._web_keys_ready()) return;
+  const scheduling = navigator.scheduling;
+  if (scheduling && scheduling.isInputPending && scheduling.isInputPending()) {
+    if (!vk.wakePosted) {
+      vk.wakePosted = true;
+      vkChannel.port2.postMessage(0);
+    }
+    return;
   }
+  const resolve = vk.waiter;
+  vk.waiter = null;
+  resolve();
 }
 
 // Let a waiting ESC go as ESC alone when its moment has passed.
