@@ -18,3 +18,18 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
 fi
+
+# The web build and its browser tests (scripts/web.sh): Emscripten, chromium, and
+# node with npm for puppeteer-core where the machine has no npm yet.
+web_packages=(emscripten chromium)
+command -v npm >/dev/null || web_packages+=(nodejs npm)
+web_missing=()
+for p in "${web_packages[@]}"; do
+  dpkg -s "$p" >/dev/null 2>&1 || web_missing+=("$p")
+done
+if [ ${#web_missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${web_missing[@]}"
+fi

@@ -29,4 +29,8 @@ hardening=0
 bash scripts/sanitize.sh || hardening=1
 bash scripts/fuzz.sh 15 || hardening=1
 bash scripts/leaks.sh || hardening=1
+
+# The tutorial in a web browser: built with Emscripten and its screens compared
+# with the headless program's in headless chromium.
+bash scripts/web.sh test || hardening=1
 exit "$hardening"

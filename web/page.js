@@ -256,6 +256,9 @@ function vkKeyDown(e) {
   const copying = e.ctrlKey && (e.key === 'c' || e.key === 'C' || e.key === 'Insert') &&
     String(window.getSelection()).length > 0;
   if (copying) return;
+  // Tab and Shift-Tab move the focus as on any page (the tutorial has no use for
+  // them), so the keyboard alone can leave the screen.
+  if (e.key === 'Tab' && !e.ctrlKey && !e.altKey && !e.metaKey) return;
   if (e.key === 'Alt' || e.key === 'AltGraph') e.preventDefault(); // the browser's menu bar
   // The program is suspended in its key wait here, so the texts go through its own
   // buffers rather than its stack.

@@ -113,6 +113,8 @@ test('lesson 3 to its schedule and back is the headless program\'s', async () =>
   for (const style of ['alt', 'alt-shift', 'esc']) {
     const page = await openPage();
     await runAndCompare(page, 'lesson3.keys', want, style);
+    // Nothing printed: no printer's file, nothing offered.
+    assert.equal(await page.$eval('#vk-printer', (e) => e.disabled && e.textContent), 'Nothing printed');
     await page.close();
   }
 });
@@ -180,7 +182,6 @@ const eventTable = [
   { press: 'End', want: -79 },
   { press: 'Insert', want: -82 },
   { press: 'Delete', want: -83 },
-  { press: 'Tab', mods: ['Shift'], want: -15 },
   { press: 'KeyF', mods: ['Alt'], want: -33 },
   { press: 'KeyA', mods: ['Control'], want: 1 },
   { press: 'KeyS', want: 115 },
@@ -200,6 +201,15 @@ test('browser key events are the PC\'s keys, and the browser does not act on the
   }
   // F5 did not reload the page, nor did any other key leave it.
   assert.equal(await page.evaluate(() => window.vkSamePage), 1);
+  // Tab is the page's: it takes the focus from the screen, and Shift-Tab brings it back.
+  const before = await page.evaluate(() => Module._web_key_last());
+  await page.keyboard.press('Tab');
+  assert.notEqual(await page.evaluate(() => document.activeElement.id), 'vk-screen');
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('Tab');
+  await page.keyboard.up('Shift');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'vk-screen');
+  assert.equal(await page.evaluate(() => Module._web_key_last()), before);
   await page.close();
 });
 
