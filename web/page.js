@@ -209,8 +209,10 @@ var Module = {
   },
 };
 
+// The program's one argument from the address, after "--": whatever it says, it is
+// never an option (an option would end the program before its first screen).
 const vkArg = vkParams.get('arg');
-if (vkArg !== null) Module.arguments = [vkArg.slice(0, vkArgMax)];
+if (vkArg !== null) Module.arguments = ['--', vkArg.slice(0, vkArgMax)];
 
 // ---- Keys --------------------------------------------------------------------------------
 

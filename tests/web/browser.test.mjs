@@ -164,6 +164,13 @@ test('nothing from the address or the storage becomes markup', async () => {
   await page.close();
 });
 
+test('an argument in the address is never an option', async () => {
+  const page = await openPage('?arg=--help');
+  const want = headless('opening.keys', ['--arg', '--', '--arg', '--help']);
+  assertSameScreen(await pageScreen(page), want.snaps[0], 'the sponsor screen');
+  await page.close();
+});
+
 // Browser key events, as the browser gives them, and the PC's KeyCodes they must
 // be: the numbers of the PC's scan-code tables.
 const eventTable = [

@@ -11,8 +11,8 @@
 // program's exit status (null while it still waited for a key) and each screen
 // taken: its name, its 25 rows as text, its attribute bytes as hexadecimal, the
 // cursor and the bells rung so far; and the screen the run ended on, as "last".
-// --printer names the printer's file (default none), --arg gives the program its
-// argument, --mono the monochrome palette.
+// --printer names the printer's file (default none), --arg gives the program an
+// argument (given again for another), --mono the monochrome palette.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
