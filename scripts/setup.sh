@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Install what building and testing vktutor needs on Debian, only what is missing.
+# Install what building and testing vktutor needs on Debian, only what is missing;
+# with --web also what the web build and its browser tests need.
 set -euo pipefail
 # The build, the tests and the benchmarks; tmux for the end-to-end tests; clang, its
 # runtime libraries and valgrind for the hardening runs; groff and man to check the
@@ -21,6 +22,7 @@ fi
 
 # The web build and its browser tests (scripts/web.sh): Emscripten, chromium, and
 # node with npm for puppeteer-core where the machine has no npm yet.
+[ "${1:-}" = --web ] || exit 0
 web_packages=(emscripten chromium)
 command -v npm >/dev/null || web_packages+=(nodejs npm)
 web_missing=()

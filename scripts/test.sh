@@ -4,7 +4,7 @@
 # GoogleTest and checked; then the hardening runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+bash scripts/setup.sh --web
 # Every include of the program's own headers points down the layers, and every
 # source file is formatted as .clang-format says.
 bash scripts/check_includes.sh
