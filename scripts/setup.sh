@@ -9,29 +9,22 @@ set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev libgmock-dev
           libbenchmark-dev tmux clang libclang-rt-dev valgrind binutils groff-base man-db
           dpkg-dev file gzip clang-format)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
+# Install those of the named packages that are missing.
+install_missing() {
+  local missing=() p sudo=""
+  for p in "$@"; do
+    dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
-fi
+}
+install_missing "${packages[@]}"
 
 # The web build and its browser tests (scripts/web.sh): Emscripten, chromium, and
 # node with npm for puppeteer-core where the machine has no npm yet.
 [ "${1:-}" = --web ] || exit 0
 web_packages=(emscripten chromium)
 command -v npm >/dev/null || web_packages+=(nodejs npm)
-web_missing=()
-for p in "${web_packages[@]}"; do
-  dpkg -s "$p" >/dev/null 2>&1 || web_missing+=("$p")
-done
-if [ ${#web_missing[@]} -gt 0 ]; then
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${web_missing[@]}"
-fi
+install_missing "${web_packages[@]}"

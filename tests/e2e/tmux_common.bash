@@ -174,3 +174,16 @@ wait_gone() {
         [ "$waited" -gt 200 ] && fail "process $pid still running"
     done
 }
+
+# On the calculator: lesson 3's loan keyed in and its payment computed, each
+# register's line waited for.
+type_lesson3_loan() {
+    press f 5 F1
+    wait_for "F1  n=5.00"
+    press 1 2 F2
+    wait_for "F2  i=12.00"
+    press 1 0 0 0 0 s F3
+    wait_for "F3 pv=-10000.00"
+    press F4
+    wait_for "F4pmt=2774.10"
+}

@@ -9,14 +9,7 @@ start_shell 80 25
 run_program C.UTF-8 "SHFT-F1=edit cash flows"
 pane | grep -qF "Financial Display" || fail "financial display missing at start"
 pane | grep -qF "k CALC. MODE:RPN" || fail "status display missing at start"
-press f 5 F1
-wait_for "F1  n=5.00"
-press 1 2 F2
-wait_for "F2  i=12.00"
-press 1 0 0 0 0 s F3
-wait_for "F3 pv=-10000.00"
-press F4
-wait_for "F4pmt=2774.10"
+type_lesson3_loan
 
 # Alt+Shift+F4 in xterm's form reaches the calculator as Alt-F4.
 tm send-keys -t "$VK_PANE" -l $'\e[1;4S'

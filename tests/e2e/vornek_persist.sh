@@ -26,14 +26,7 @@ wait_until_gone() {
 start_shell 80 25
 run_program C.UTF-8 "$READY"
 pane | grep -qF "F1  n=0.00" || fail "a first run does not start from the defaults"
-press f 5 F1
-wait_for "F1  n=5.00"
-press 1 2 F2
-wait_for "F2  i=12.00"
-press 1 0 0 0 0 s F3
-wait_for "F3 pv=-10000.00"
-press F4
-wait_for "F4pmt=2774.10"
+type_lesson3_loan
 # Alt-F3 in xterm's form takes the stack display down.
 tm send-keys -t "$VK_PANE" -l $'\e[1;3R'
 wait_until_gone "  T="
