@@ -3,7 +3,8 @@
 # kit <- calc <- face <- reports, help <- tutorial <- vornek <- frame. A file may
 # include its own module and any lower one; reports and help stand side by side
 # and neither includes the other. src/main*.cpp belong to the frame; tests and
-# benchmarks may include anything, so only src/ is read.
+# benchmarks may include anything, so only src/ is read. The calculator's core,
+# calc, includes nothing but its own headers and kit/kit.h.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -31,6 +32,10 @@ while IFS= read -r file; do
         dir=${target%%/*}
         if [ -z "${level[$dir]+set}" ]; then
             echo "$file:$line: includes \"$target\", which is in no module"
+            bad=1
+        elif [ "$own" = calc ] && [ "$dir" != calc ] && [ "$target" != kit/kit.h ]; then
+            # The core stands alone: it takes only the kit's key codes.
+            echo "$file:$line: the core includes \"$target\"; it may include only calc/ and kit/kit.h"
             bad=1
         elif [ "$dir" != "$own" ] && [ "${level[$dir]}" -ge "${level[$own]}" ]; then
             echo "$file:$line: $own includes \"$target\", which is not below it"

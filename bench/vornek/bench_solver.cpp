@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "calc/state.h"
-#include "vornek/solver.h"
+#include "calc/solver.h"
 
 namespace {
 

@@ -12,6 +12,9 @@ CashFlowTable cash_flows = {};
 FactorTable factors = {};
 PrintInfo print_info = {};
 MemoText memo = {};
+VkDisplays vk_displays = {1, 1, 1};
+
+const char *division_msg[2] = {"Division by Zero", "result set to zero"};
 
 int trace_level = 0;
 FILE *printer_stream = nullptr;
@@ -32,6 +35,11 @@ void calc_defaults() {
     }
     strcpy(disp_fmt, "%-16.2lf");
     strcpy(display_text, " 0.00");
+}
+
+// Printable ASCII and the PC's glyphs; never a control character or 255.
+int memo_printable(int code) {
+    return (code >= 32 && code <= 126) || (code >= 128 && code <= 254);
 }
 
 // Shift every level up one; level 9 is lost, X keeps its value.

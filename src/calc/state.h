@@ -60,6 +60,15 @@ struct MemoText {
     char line[memo_rows][memo_cols + 1]; // each memo_cols characters and a terminating zero
 };
 
+// Which of the three displays the calculator shows: opened so at the start, kept
+// between runs, and brought up to date from the face's flags after every key.
+struct VkDisplays {
+    int fin, stack, status; // 1: shown
+};
+
+// 1 for a character the memo may hold: printable ASCII and the PC's glyphs.
+int memo_printable(int code);
+
 extern FinancialRegisters regs;
 extern CalcStack calc_stack;
 extern CalcSettings settings;
@@ -67,6 +76,10 @@ extern CashFlowTable cash_flows;
 extern FactorTable factors;
 extern PrintInfo print_info;
 extern MemoText memo;
+extern VkDisplays vk_displays;
+
+// The error box of a division by zero, in the tutorial and the calculator alike.
+extern const char *division_msg[2];
 
 extern int trace_level;       // command-line digit; at 2 or more reports write trace lines
 extern FILE *printer_stream;  // the printer device "PRN"

@@ -66,7 +66,6 @@ void strip_memo();
 void strip_headings();
 
 // ---- Messages and banners -------------------------------------------------------
-extern const char *division_msg[2];
 KeyCode show_error(int count, const char *const *lines);
 void banner_computing();
 void banner_printing();

@@ -2,6 +2,9 @@
 // stack and status displays, the main key strip) and the loop that reads a key
 // at the top level and hands it to entry, the settings, an editor, a view or a
 // schedule, then redraws what the key changed.
+#include <cstdio>
+
+#include "calc/shell.h"
 #include "face/face.h"
 #include "help/help.h"
 #include "reports/reports.h"
@@ -11,8 +14,6 @@
 // Where a schedule goes.
 constexpr int vk_to_screen = 0;
 constexpr int vk_to_printer = 1;
-
-VkDisplays vk_displays = {1, 1, 1};
 
 // The display line's note that the yield shown is one of several.
 static const char more_yields_note[] = "MORE IRRS";
@@ -198,8 +199,26 @@ static void vk_note_displays() {
     vk_displays = {fin_shown, stack_shown, status_shown};
 }
 
+// The core's error box, on the face.
+static void vk_shell_error(int count, const char *const *lines) {
+    show_error(count, lines);
+}
+
+// A line of the core to the printer device, at once, so a tape in a pipe follows.
+static void vk_shell_printer_line(const char *line) {
+    if (!printer_stream) return;
+    fprintf(printer_stream, "%s\n", line);
+    fflush(printer_stream);
+}
+
+// Answer the core's calls on the full-screen face.
+void vk_shell() {
+    calc_shell = {vk_shell_error, vk_shell_printer_line, nullptr};
+}
+
 // Run the calculator until the user quits.
 void vk_run() {
+    vk_shell();
     entry_reset();
     // X may hold a value kept from the last run: the first number typed lifts it
     // into Y rather than overwriting it.

@@ -23,7 +23,7 @@
 
 #include "calc/state.h"
 #include "reports/reports.h"
-#include "vornek/solver.h"
+#include "calc/solver.h"
 #include "vornek/vornek.h"
 
 // ---------------------------------------------------------------- [messages]

@@ -13,11 +13,6 @@
 
 MemoCursor memo_cursor;
 
-// 1 for a character the memo may hold: printable ASCII and the PC's glyphs.
-int memo_printable(KeyCode key) {
-    return (key >= 32 && key <= 126) || (key >= 128 && key <= 254);
-}
-
 // Blank part of a memo line, from col to its end.
 static void memo_blank(int row, int col) {
     if (row < 0 || row >= memo_rows || col < 0 || col >= memo_cols) return;

@@ -1,10 +1,6 @@
-// The calculator's memory between runs: the state file's place, its text, the
-// atomic write, the reading with its faults, and the error boxes those faults
-// give once the screen is up.
-//
-// Kept: the financial registers, the ten stack levels, the settings, both tables
-// and cf_last, the three heading texts, the memo, and which of the three displays
-// are shown (vk_displays). Nothing else: not the screen, not a number being typed.
+// The calculator's memory between runs: the state file's place, the atomic
+// write, the reading with its faults, and the error boxes those faults give once
+// the screen is up. What is kept and its text are the core's (calc/persist_text.h).
 //
 // The file is never written in place: a temporary file beside it is written,
 // flushed to the disk and renamed over it, so a kill at any moment leaves the old
@@ -15,18 +11,7 @@
 #include <string>
 #include <vector>
 
-// The first line of the file: the format's name and its version. A file of
-// another version is not read; new fields do not change the version, since a
-// reader ignores the names it does not know.
-constexpr const char persist_format_name[] = "vornek-state";
-constexpr int persist_version = 1;
-
-// The last line of the file; a file without it was cut short.
-constexpr const char persist_end_line[] = "end";
-
-// Longest line and largest file that are read.
-constexpr size_t persist_line_max = 1024;
-constexpr size_t persist_file_max = 1 << 20;
+#include "calc/persist_text.h"
 
 // Lines an error box of the memory may hold, and characters a line.
 constexpr int persist_box_lines = 14;
@@ -47,21 +32,6 @@ extern Persist persist;
 // The state file: VORNEK_STATE, else $XDG_STATE_HOME/vornek/state, else
 // $HOME/.local/state/vornek/state; empty when none of them is known.
 std::string persist_path();
-
-// The kept state as the file's text.
-std::string persist_format();
-
-// What reading a state text found.
-struct PersistRead {
-    int ok;                             // 1: read; 0: the text cannot be used
-    std::string why;                    // when it cannot: the fault, in a few words
-    std::vector<std::string> defaulted; // fields whose value was out of range, by name
-};
-
-// Put the kept state at its start-up defaults and read the text over them. A
-// field whose value is out of its range keeps its default and is named; when the
-// text cannot be used at all, the whole state stays at the defaults.
-PersistRead persist_parse(const std::string &text);
 
 // Write the text to path atomically, making its directories (mode 0700) as
 // needed; the file gets mode 0600. 0, or the errno of the step that failed, in

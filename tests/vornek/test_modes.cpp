@@ -112,6 +112,7 @@ TEST(Modes, TapeLines) {
     calc_defaults();
     entry_reset();
     printer_stream = open_memstream(&data, &size);
+    vk_shell(); // the face's printer lines go to printer_stream
     int item = 0;
     setting_key('t', &item);
     press("5E6+");

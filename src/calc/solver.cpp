@@ -8,7 +8,7 @@
 // the sign and the roots stay, and no power of 1 + r overflows, so the rate grid
 // can reach very large rates. pv, pmt and fv enter the balance linearly, so each
 // is found from the balance without it and the balance of it alone.
-#include "vornek/solver.h"
+#include "calc/solver.h"
 
 #include <algorithm>
 #include <cfloat>

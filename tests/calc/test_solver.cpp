@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "calc/state.h"
-#include "vornek/solver.h"
+#include "calc/solver.h"
 
 namespace {
 

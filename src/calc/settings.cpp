@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "vornek/vornek.h"
+#include "calc/calc.h"
 
 // Status display items of the settings.
 enum StatusItem {

@@ -10,9 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "face/face.h"
-#include "vornek/solver.h"
-#include "vornek/vornek.h"
+#include "calc/calc.h"
+#include "calc/solver.h"
 
 CalcEntry entry;
 const char *entry_why[2];

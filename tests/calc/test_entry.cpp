@@ -9,8 +9,7 @@
 #include <vector>
 
 #include "calc/state.h"
-#include "face/face.h"
-#include "vornek/vornek.h"
+#include "calc/calc.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "calc/state.h"
-#include "vornek/vornek.h"
+#include "calc/calc.h"
 
 namespace {
 

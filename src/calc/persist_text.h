@@ -1,0 +1,49 @@
+// The state file's text: the kept state written as "name = value" lines and read
+// back, field by field, with the ranges each field may hold. Only text: the
+// file, its place and its faults on the screen are the shell's.
+//
+// Kept: the financial registers, the ten stack levels, the settings, both tables
+// and cf_last, the five report headings and printer codes, the memo, and which
+// of the three displays are shown (vk_displays). Nothing else: not the screen,
+// not a number being typed.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// The first line of the file: the format's name and its version. A file of
+// another version is not read; new fields do not change the version, since a
+// reader ignores the names it does not know.
+constexpr const char persist_format_name[] = "vornek-state";
+constexpr int persist_version = 1;
+
+// The last line of the file; a file without it was cut short.
+constexpr const char persist_end_line[] = "end";
+
+// Longest line and largest file that are read.
+constexpr size_t persist_line_max = 1024;
+constexpr size_t persist_file_max = 1 << 20;
+
+// Put every kept field at its start-up value.
+void persist_defaults();
+
+// Read a whole number in decimal, with an optional "+": 1, or 0 when the text
+// is anything else.
+int persist_read_whole(const std::string &text, long *value);
+
+// The kept state as the file's text.
+std::string persist_format();
+
+// What reading a state text found.
+struct PersistRead {
+    int ok;                             // 1: read; 0: the text cannot be used
+    std::string why;                    // when it cannot: the fault, in a few words
+    std::vector<std::string> defaulted; // fields whose value was out of range, by name
+};
+
+// Put the kept state at its start-up defaults and read the text over them. A
+// field whose value is out of its range keeps its default and is named; when the
+// text cannot be used at all, the whole state stays at the defaults.
+PersistRead persist_parse(const std::string &text);
+
