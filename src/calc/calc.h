@@ -73,4 +73,3 @@ void tape_line(double value, int decimals, const char *mark);
 // A status letter: k, t, p and A step their setting, d, a, g and h take X. On
 // success *item is the status display line to redraw.
 EntryResult setting_key(KeyCode key, int *item);
-

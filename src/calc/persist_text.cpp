@@ -413,4 +413,3 @@ PersistRead persist_parse(const std::string &text) {
     r.ok = 1;
     return r;
 }
-

@@ -46,4 +46,3 @@ struct PersistRead {
 // field whose value is out of its range keeps its default and is named; when the
 // text cannot be used at all, the whole state stays at the defaults.
 PersistRead persist_parse(const std::string &text);
-

@@ -8,7 +8,6 @@
 #include "face/face.h"
 #include "face/face_parts.h"
 
-
 // Message lines the error box can hold below row 6 of the screen.
 constexpr int error_lines_max = screen_rows - 6 - 5;
 
