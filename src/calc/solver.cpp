@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <vector>
 
 #include "calc/state.h"
 
@@ -359,8 +360,7 @@ const char *solve_periods_partial(double *result) {
 
 // Return the flows' net present value at r >= 0, their value at the last flow for
 // r < 0: the same sign, and neither overflows.
-double irr_value(double r, int last) {
-    const double *cf = cash_flows.cf;
+double irr_value(const double *cf, double r, int last) {
     if (r >= 0) {
         double v = 1 / (1 + r), acc = cf[last];
         for (int k = last - 1; k >= 0; k--) acc = acc * v + cf[k];
@@ -371,13 +371,12 @@ double irr_value(double r, int last) {
     return acc;
 }
 
-// Return why the cash-flow table has no rate of return, or null.
-const char *irr_unusable() {
-    int last = cash_flows.cf_last;
+// Return why the flows cf[0..last] have no rate of return, or null.
+const char *irr_unusable(const double *cf, int last) {
     if (last < 0 || last > table_last) return "bad cash flow count";
     bool below = false, above = false;
     for (int k = 0; k <= last; k++) {
-        double flow = cash_flows.cf[k];
+        double flow = cf[k];
         if (!std::isfinite(flow)) return "a flow is not finite";
         below = below || flow < 0;
         above = above || flow > 0;
@@ -436,10 +435,10 @@ int solve_register(int reg, double *result, const char *why[2]) {
 // Compute the internal rate of return of the cash-flow table, or say why there is none.
 int solve_irr(double *rate, int *more, const char *why[2]) {
     *more = 0;
-    const char *reason = irr_unusable();
+    const char *reason = irr_unusable(cash_flows.cf, cash_flows.cf_last);
     if (!reason) {
         int last = cash_flows.cf_last;
-        auto f = [last](double r) { return irr_value(r, last); };
+        auto f = [last](double r) { return irr_value(cash_flows.cf, r, last); };
         RootScan scan = scan_roots(f, last);
         if (scan.count == 0) {
             reason = "no rate fits";
@@ -458,4 +457,43 @@ int solve_irr(double *rate, int *more, const char *why[2]) {
     why[0] = "No IRR exists";
     why[1] = reason;
     return 0;
+}
+
+// Find every rate of return of a list of flows, ascending.
+int solve_rates(const double *cf, int last, double *rates, int max, const char **why) {
+    const char *reason = irr_unusable(cf, last);
+    if (reason) {
+        *why = reason;
+        return -1;
+    }
+    auto f = [cf, last](double r) { return irr_value(cf, r, last); };
+    double found[solve_rates_max];
+    int count = 0;
+    double first = grid_first / std::max(double(last), 1.0);
+    // One walk from the bottom of the grid to its top, every sign change refined.
+    double a = NAN, fa = NAN;
+    auto visit = [&](double r) {
+        double fr = f(r);
+        if (!std::isfinite(fr)) return;
+        if (count < solve_rates_max) {
+            if (fr == 0) {
+                found[count++] = r;
+            } else if (std::isfinite(fa) && fa != 0 && (fa < 0) != (fr < 0)) {
+                found[count++] = refine_root(f, Bracket{a, fa, r, fr});
+            }
+        }
+        a = r;
+        fa = fr;
+    };
+    std::vector<double> below;
+    for (double x = first; x <= grid_reach; x *= grid_ratio) below.push_back(std::expm1(-x));
+    for (size_t k = below.size(); k-- > 0;) visit(below[k]);
+    visit(0.0);
+    for (double x = first; x <= grid_reach; x *= grid_ratio) visit(std::expm1(x));
+    if (count == 0) {
+        *why = "no rate fits";
+        return -1;
+    }
+    for (int k = 0; k < count && k < max; k++) rates[k] = 100 * found[k] + 0.0;
+    return count;
 }

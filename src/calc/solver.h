@@ -36,6 +36,15 @@ double solve_balance(double n, double i, double pv, double pmt, double fv);
 // or leaves less than half a cent (or float noise of the amounts) from zero.
 int solve_register(int reg, double *result, const char *why[2]);
 
+// The most rates of return solve_rates finds.
+constexpr int solve_rates_max = 64;
+
+// Find every rate of return of the flows cf[0..last], in percent per period, on
+// (-100 %, 1e10 %), ascending. Return how many (the first max of them written to
+// rates), or -1 and the reason in *why (a few words: "no rate fits", "flows all
+// one sign", ...).
+int solve_rates(const double *cf, int last, double *rates, int max, const char **why);
+
 // Compute the internal rate of return, in percent per period, of the flows
 // cf[0..cf_last]. Return 1 and the rate, with *more set when several rates fit
 // (the rate returned is then the one nearest zero), or 0 and two error lines.

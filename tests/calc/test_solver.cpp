@@ -632,3 +632,17 @@ TEST_F(SolverTest, NoRateOfReturn) {
         EXPECT_EQ(more, 0) << c.name;
     }
 }
+
+// Every rate of a list of flows, ascending: -1 + 2.3 v - 1.32 v^2 with v = 1 / (1 + r)
+// has v = 2.4 / 2.64 and 2.2 / 2.64, so r = 10 % and 20 %.
+TEST(SolveRates, EveryRateAscending) {
+    const double cf[] = {-1, 2.3, -1.32};
+    double rates[4];
+    const char *why = nullptr;
+    ASSERT_EQ(solve_rates(cf, 2, rates, 4, &why), 2);
+    EXPECT_NEAR(rates[0], 10, 1e-9);
+    EXPECT_NEAR(rates[1], 20, 1e-9);
+    const double one_sign[] = {1, 2};
+    EXPECT_EQ(solve_rates(one_sign, 1, rates, 4, &why), -1);
+    EXPECT_STREQ(why, "flows all one sign");
+}
