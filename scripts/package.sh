@@ -34,7 +34,7 @@ deb=${debs[0]}
 # calculator is part of the build).
 programs=(vktutor)
 [ -n "$(find "$build" -name vornek -type f -perm -u+x -print -quit)" ] && programs+=(vornek)
-expected=("./usr/share/vktutor/vk_help.gen")
+expected=("./usr/share/vktutor/vk_help.gen" "./usr/share/vktutor/vornek_help.gen")
 for p in "${programs[@]}"; do
   expected+=("./usr/bin/$p" "./usr/share/man/man1/$p.1.gz")
 done

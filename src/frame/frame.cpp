@@ -59,6 +59,8 @@ static const char *const sponsor_lines[] = {
     "",
 };
 
+HelpFile help_file = {"vk_help.gen", 125};
+
 // Read the command line, open the printer, start the kit, define the fixed
 // windows, set the state's start-up defaults and load the help text.
 void startup(int count, char **arguments) {
@@ -76,7 +78,7 @@ void startup(int count, char **arguments) {
     wn_clear_screen();
     wn_cursor_hide();
     calc_defaults();
-    tb_init(&help_text, "vk_help.gen", 125, 80);
+    tb_init(&help_text, help_file.name, help_file.lines, 80);
 
     // The current directory first, then the install the program runs from.
     if (!helpfile_load(&help_text)) wn_fatal("error in reading file ", help_text.name);

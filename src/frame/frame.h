@@ -3,6 +3,14 @@
 
 #include "frame/helpfile.h"
 
+// The help text a program loads at start-up: the tutorial's vk_help.gen of 125
+// lines, or the calculator's own, longer pages.
+struct HelpFile {
+    const char *name;
+    int lines; // the most lines it may hold
+};
+extern HelpFile help_file;
+
 void startup(int count, char **arguments);
 void sponsor_screen();
 void title_screen();

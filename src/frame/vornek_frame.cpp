@@ -56,11 +56,11 @@ static const ProgramAbout vornek_about = {
     "                   $XDG_STATE_HOME/vornek/state, else\n"
     "                   ~/.local/state/vornek/state)\n"
     "\n"
-    "Exit status: 0 when quit with ESC and y; 1 when the help text vk_help.gen\n"
-    "cannot be read, or --reset cannot move the state aside; 2 without a\n"
-    "terminal, or for an unknown option; 129 after a hang-up or the end of input,\n"
-    "130 after Ctrl-C, 143 after SIGTERM. solve and schedule: 0 done, 1 no\n"
-    "solution or a refused schedule, 2 a bad argument.\n",
+    "Exit status: 0 when quit with ESC and y; 1 when the help text\n"
+    "vornek_help.gen cannot be read, or --reset cannot move the state aside;\n"
+    "2 without a terminal, or for an unknown option; 129 after a hang-up or the\n"
+    "end of input, 130 after Ctrl-C, 143 after SIGTERM. solve and schedule: 0\n"
+    "done, 1 no solution or a refused schedule, 2 a bad argument.\n",
 };
 
 // Take --reset out of the arguments before "--"; 1 when it was there.
@@ -87,6 +87,7 @@ void vornek_main(int count, char **arguments) {
     // Before the terminal is taken: what it says goes to standard output.
     if (reset && persist_reset() != 0) exit(vornek_status_reset_failed);
     kit_program = "vornek";
+    help_file = {"vornek_help.gen", 400};
     startup(1, arguments);
     persist_load();
     vk_run();

@@ -17,7 +17,9 @@ DESTDIR="$stage/staged" "$cmake" --install "$build" --prefix /usr >/dev/null ||
     { echo "FAIL: staged install"; exit 1; }
 
 for tree in "$stage/moved" "$stage/staged/usr"; do
-    [ -f "$tree/share/vktutor/vk_help.gen" ] || { echo "FAIL: no help text in $tree"; exit 1; }
+    for help in vk_help.gen vornek_help.gen; do
+        [ -f "$tree/share/vktutor/$help" ] || { echo "FAIL: no $help in $tree"; exit 1; }
+    done
     ls "$tree"/share/man/man1/vktutor.1* >/dev/null 2>&1 || { echo "FAIL: no manual page in $tree"; exit 1; }
 done
 
