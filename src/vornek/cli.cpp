@@ -24,6 +24,7 @@
 #include "calc/state.h"
 #include "reports/reports.h"
 #include "calc/solver.h"
+#include "calc/yields.h"
 #include "vornek/vornek.h"
 
 // ---------------------------------------------------------------- [messages]
@@ -36,6 +37,10 @@ static const char cli_usage[] =
     "solve prints the register that the calculator computes from the others, in\n"
     "full precision, on one line. REGISTER is n, i, pv, pmt or fv, or irr for the\n"
     "rate of return of the cash flows cf.\n"
+    "The yield tools of the cash flows cf: npv and nfv at i, pb the payback, mpb\n"
+    "the payback discounted at i, misf and sf at sfr, sfr at sfr and rr, re at rr,\n"
+    "orlb at rr and lbr; 'solve irr --all' prints every rate of return of cf, one\n"
+    "a line, ascending.\n"
     "schedule writes an amortization schedule to standard output: the lines of\n"
     "the screen report; with --printed the printer's pages, byte for byte; with\n"
     "--csv a header line and one line per row, subtotal block and total.\n"
@@ -48,6 +53,8 @@ static const char cli_usage[] =
     "  fac=LIST            payment factors from period 0: from -5 to 5 a multiple\n"
     "                      of pmt, beyond that an amount; the others stay 1\n"
     "  cf=LIST             cash flows from flow 0\n"
+    "  rr= sfr= lbr=       the reinvestment, sinking fund and limited borrowing\n"
+    "                      rates, in percent per period\n"
     "  amort=METHOD        actuarial, straight-line, rule-of-78 or accrued\n"
     "  subtotals=BEG,FREQ  subtotal blocks: the first after period BEG, then\n"
     "                      every FREQ rows (0 to 32767)\n"
@@ -207,17 +214,22 @@ enum CliName {
     name_by,
     name_ref,
     name_codes,
+    name_rr,
+    name_sfr,
+    name_lbr,
     name_count
 };
-static const char *const cli_names[name_count] = {"n",         "i",        "pv",  "pmt", "fv",
-                                                  "adv",       "pmt-mode", "fac", "cf",  "amort",
-                                                  "subtotals", "for",      "by",  "ref", "codes"};
+static const char *const cli_names[name_count] = {
+    "n",     "i",         "pv",  "pmt", "fv",  "adv",   "pmt-mode", "fac", "cf",
+    "amort", "subtotals", "for", "by",  "ref", "codes", "rr",       "sfr", "lbr"};
 
 // The commands, the registers solve computes and the schedules.
 enum CliCommand { command_solve, command_schedule };
 static const char *const cli_commands[] = {"solve", "schedule"};
-constexpr int target_irr = solve_fv + 1; // solve's register after the five of the solver
-static const char *const solve_targets[] = {"n", "i", "pv", "pmt", "fv", "irr"};
+constexpr int target_irr = solve_fv + 1;     // solve's register after the five of the solver
+constexpr int target_tools = target_irr + 1; // solve's first yield tool, NPV
+static const char *const solve_targets[] = {"n",  "i",   "pv",   "pmt", "fv",  "irr", "npv", "nfv",
+                                            "pb", "mpb", "misf", "sf",  "sfr", "re",  "orlb"};
 enum CliSchedule { schedule_payment, schedule_partial, schedule_irr };
 static const char *const schedule_targets[] = {"payment", "partial", "irr"};
 static const char *const pmt_modes[] = {"even", "part-skip", "with-cfs"};
@@ -235,6 +247,7 @@ struct CliRun {
     int target;            // -1 until read: a register of solve or a CliSchedule
     int output;            // a CliOutput
     int help;              // 1: --help was given
+    int all;               // 1: --all, every rate of return
     int given[name_count]; // 1 for each name an argument gave
     FILE *out, *err;       // the result, the messages
 };
@@ -256,6 +269,12 @@ static int cli_value(int name, const char *text) {
     double value = 0;
     int index = 0, count = 0, status = 0;
     switch (name) {
+    case name_rr:
+        return cli_number(err, what, text, end, &regs.rr);
+    case name_sfr:
+        return cli_number(err, what, text, end, &regs.sfr);
+    case name_lbr:
+        return cli_number(err, what, text, end, &regs.lbr);
     case name_n:
     case name_i:
     case name_pv:
@@ -313,6 +332,10 @@ static int cli_option(const char *arg) {
         cli.help = 1;
         return 0;
     }
+    if (strcmp(arg, "--all") == 0 && cli.command == command_solve) {
+        cli.all = 1;
+        return 0;
+    }
     if (output == output_lines || cli.command != command_schedule)
         return cli_fail(cli.err, cli_status_usage, arg,
                         "unknown option; 'vornek %s --help' lists the options",
@@ -340,10 +363,12 @@ static int cli_arguments(int count, char **arguments) {
             while (--found >= 0 && strcmp(arg, targets[found]) != 0) {
             }
             if (found < 0)
-                return solving ? cli_fail(cli.err, cli_status_usage, arg,
-                                          "not a register solve computes: n, i, pv, pmt, fv or irr")
-                               : cli_fail(cli.err, cli_status_usage, arg,
-                                          "not a schedule: payment, partial or irr");
+                return solving
+                           ? cli_fail(cli.err, cli_status_usage, arg,
+                                      "not a register solve computes: n, i, pv, pmt, fv, irr or a "
+                                      "yield tool (see --help)")
+                           : cli_fail(cli.err, cli_status_usage, arg,
+                                      "not a schedule: payment, partial or irr");
             cli.target = found;
             continue;
         }
@@ -403,16 +428,51 @@ static int cli_register(int reg, double *value) {
     return 0;
 }
 
-// Print the register solve asks for, as the shortest text that reads back as the same number.
-static int cli_solve() {
-    double value = 0;
-    int status =
-        cli.target == target_irr ? cli_irr("irr", &value) : cli_register(cli.target, &value);
-    if (status) return status;
+// Compute a yield tool of the cash flows from the rates given; 0, or a status.
+static int cli_yield_tool(double *value) {
+    const char *what = solve_targets[cli.target];
+    const char *why[2] = {nullptr, nullptr};
+    YieldRates rates = {regs.i, regs.rr, regs.sfr, regs.lbr};
+    if (!yield_compute(cli.target - target_tools + yield_npv, cash_flows.cf, cash_flows.cf_last,
+                       rates, value, why))
+        return cli_fail(cli.err, cli_status_none, what, "%s: %s", why[0], why[1]);
+    return 0;
+}
+
+// Print a number as the shortest text that reads back as the same number.
+static void cli_print_number(double value) {
     char text[64];
     auto [end, ec] = std::to_chars(text, text + sizeof text - 1, value);
     *end = 0;
     fprintf(cli.out, "%s\n", text);
+}
+
+// Print every rate of return of the cash flows, one a line, ascending.
+static int cli_all_irrs() {
+    if (cli.target != target_irr)
+        return cli_fail(cli.err, cli_status_usage, "--all", "only 'solve irr' takes --all");
+    double rates[solve_rates_max];
+    const char *why[2] = {nullptr, nullptr};
+    int count = yield_all_irrs(cash_flows.cf, cash_flows.cf_last, rates, solve_rates_max, why);
+    if (count == 0) return cli_fail(cli.err, cli_status_none, "irr", "%s: %s", why[0], why[1]);
+    if (count > solve_rates_max) {
+        fprintf(cli.err, "vornek: irr: more than %d rates fit; the first %d follow\n",
+                solve_rates_max, solve_rates_max);
+        count = solve_rates_max;
+    }
+    for (int k = 0; k < count; k++) cli_print_number(rates[k]);
+    return cli_flush();
+}
+
+// Print the register solve asks for, as the shortest text that reads back as the same number.
+static int cli_solve() {
+    if (cli.all) return cli_all_irrs();
+    double value = 0;
+    int status = cli.target >= target_tools ? cli_yield_tool(&value)
+                 : cli.target == target_irr ? cli_irr("irr", &value)
+                                            : cli_register(cli.target, &value);
+    if (status) return status;
+    cli_print_number(value);
     return cli_flush();
 }
 
