@@ -153,3 +153,15 @@ void strip_memo() {
 void strip_headings() {
     strip_write(headings_strip);
 }
+
+static const KeyStrip yields_strip = {{
+    {" ESC=leave menu F10=help ENTER=compute into X HOME=first tool END=last tool",
+     {},
+     {{1, 3}, {16, 3}, {25, 5}, {46, 4}, {62, 3}}},
+    {" %c=down 1 tool %c=up 1 tool", {arrow_down, arrow_up}, {{1, 1}, {15, 1}}},
+}};
+
+// The keys of the yield menu.
+void strip_yields() {
+    strip_write(yields_strip);
+}

@@ -125,6 +125,10 @@ int vk_key(KeyCode key) {
         result = entry_irr();
         fin_code = reg_i + 1;
         break;
+    case kc_shift_f3:
+        result = yields_menu();
+        fin_code = reg_i + 1;
+        break;
     case kc_f9:
         ed_factors();
         strip_main();

@@ -67,6 +67,13 @@ void rates_edit();
 // calculator back exactly as it was.
 void vk_tutorial();
 
+// ---- The yield menu ---------------------------------------------------------------------
+
+// Run the yield menu (Shift-F3) until Enter or ESC: Enter computes the tool chosen
+// into X (a yield into i as well) or shows every IRR; what it gave, with the
+// error lines in entry_why when it failed.
+EntryResult yields_menu();
+
 // ---- The full-screen calculator -------------------------------------------------------
 
 // Answer the core's calls (calc/shell.h) on the full-screen face.
