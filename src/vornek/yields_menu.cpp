@@ -15,12 +15,12 @@ constexpr int yields_menu_rows = yield_count + 1;
 constexpr int yields_menu_all = yield_count; // the row of every IRR
 
 static const char *const yields_menu_items[yields_menu_rows] = {
-    " IRR      internal rate of return", " NPV      net present value at i",
-    " NFV      net future value at i",   " PB       payback",
-    " MPB      payback discounted at i", " MISF     multiple inv. sinking fund",
-    " SF       sinking fund at sfr",     " SFR      sinking fund at sfr and rr",
-    " RE       reinvestment at rr",      " ORLB     overall rate, rr and lbr",
-    " All IRRs every rate of return",
+    "IRR      internal rate of return", "NPV      net present value at i",
+    "NFV      net future value at i",   "PB       payback",
+    "MPB      payback discounted at i", "MISF     multiple inv. sinking fund",
+    "SF       sinking fund at sfr",     "SFR      sinking fund at sfr and rr",
+    "RE       reinvestment at rr",      "ORLB     overall rate, rr and lbr",
+    "All IRRs every rate of return",
 };
 
 // The most rates the list of IRRs shows, one a row.
@@ -82,11 +82,11 @@ static EntryResult yields_menu_list() {
     wn_open(w);
     for (int k = 0; k < shown; k++) {
         wn_locate(k, 0, w);
-        wn_printf(w, " IRR %2d %18.6f %%", k + 1, rates[k]);
+        wn_printf(w, "IRR %2d %18.6f %%", k + 1, rates[k]);
     }
     if (count > shown) {
         wn_locate(shown, 0, w);
-        wn_printf(w, " and %d more", count - shown);
+        wn_printf(w, "and %d more", count - shown);
     }
     wn_puts_at(shown + 1 + (count > shown), 0, "   <Press any key>", w);
     wn_cursor_hide();
