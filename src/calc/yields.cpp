@@ -102,16 +102,23 @@ Outcome checked(double value, bool fits) {
 
 // ------------------------------------------------------------------ [values]
 
+// The flows discounted at i term by term, first to last, in long double, and
+// the same sum of their magnitudes.
+void discounted_sums(const double *cf, int last, double i, long double *sum, long double *gross) {
+    long double v = 1 / (1 + (long double)i / 100), d = 1;
+    *sum = *gross = 0;
+    for (int k = 0; k <= last; k++, d *= v) {
+        *sum += cf[k] * d;
+        *gross += std::fabs(cf[k]) * d;
+    }
+}
+
 // NPV: the flows discounted at i, checked against the same sum in long double.
 Outcome npv_of(const double *cf, int last, double i) {
     double v = 1 / (1 + i / 100), value = 0;
     for (int k = last; k >= 0; k--) value = value * v + cf[k];
-    long double base = 1 + (long double)i / 100, sum = 0, gross = 0;
-    for (int k = 0; k <= last; k++) {
-        long double d = std::pow(base, (long double)-k);
-        sum += cf[k] * d;
-        gross += std::fabs(cf[k]) * d;
-    }
+    long double sum = 0, gross = 0;
+    discounted_sums(cf, last, i, &sum, &gross);
     return checked(value, rest_fits(value - sum, gross));
 }
 
@@ -121,11 +128,7 @@ Outcome nfv_of(const double *cf, int last, double i) {
     for (int k = 0; k <= last; k++) value = value * g + cf[k];
     long double base = 1 + (long double)i / 100, back = value * std::pow(base, (long double)-last);
     long double sum = 0, gross = 0;
-    for (int k = 0; k <= last; k++) {
-        long double d = std::pow(base, (long double)-k);
-        sum += cf[k] * d;
-        gross += std::fabs(cf[k]) * d;
-    }
+    discounted_sums(cf, last, i, &sum, &gross);
     return checked(value, rest_fits(back - sum, gross));
 }
 

@@ -363,12 +363,10 @@ static int cli_arguments(int count, char **arguments) {
             while (--found >= 0 && strcmp(arg, targets[found]) != 0) {
             }
             if (found < 0)
-                return solving
-                           ? cli_fail(cli.err, cli_status_usage, arg,
-                                      "not a register solve computes: n, i, pv, pmt, fv, irr or a "
-                                      "yield tool (see --help)")
-                           : cli_fail(cli.err, cli_status_usage, arg,
-                                      "not a schedule: payment, partial or irr");
+                return solving ? cli_fail(cli.err, cli_status_usage, arg,
+                                          "not a register solve computes: n, i, pv, pmt, fv or irr")
+                               : cli_fail(cli.err, cli_status_usage, arg,
+                                          "not a schedule: payment, partial or irr");
             cli.target = found;
             continue;
         }
