@@ -76,7 +76,15 @@ TEST(YieldsMenu, OpensOverTheCalculator) {
     for (int col = 22; col < 58; col++)
         EXPECT_EQ(logical_at(r.snaps[0], 10, col), attr_error_border);
     EXPECT_EQ(logical_at(r.snaps[0], 11, 30), attr_menu);
-    EXPECT_EQ(logical_at(r.snaps[0], 23, 1), key_hilite); // ESC in the strip
+    // The key names of the strip, and only they, in the highlight.
+    const std::string names[2] = {
+        " ###            ###      #####                ####            ###", " #             #"};
+    for (int row = 0; row < 2; row++)
+        for (int col = 0; col < 80; col++) {
+            bool name = col < int(names[row].size()) && names[row][col] == '#';
+            EXPECT_EQ(logical_at(r.snaps[0], 23 + row, col) == key_hilite, name)
+                << row << "," << col;
+        }
     EXPECT_EQ(r.status, 0);
 }
 
