@@ -99,7 +99,7 @@ static int ed_type(char ch) {
         ed.typing = 1;
         ed.text[0] = 0;
     }
-    return typed_add(ed.text, ch) == typed_added;
+    return typed_add(ed.text, sizeof ed.text, ch) == typed_added;
 }
 
 // Change the sign of the number being typed, or of the current entry.

@@ -63,7 +63,7 @@ int rates_key(KeyCode key) {
         rates.typing = 1;
         rates.text[0] = 0;
     }
-    return typed_add(rates.text, char(key)) == typed_added ? 1 : -1;
+    return typed_add(rates.text, sizeof rates.text, char(key)) == typed_added ? 1 : -1;
 }
 
 // Show the three rates, the current one marked, or the number typed into it.
