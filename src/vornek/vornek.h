@@ -20,6 +20,8 @@ int ed_factor_last();
 void ed_insert(double *table, int k, double fill);
 // Shift entries below k up one, onto k; the last entry becomes fill.
 void ed_delete(double *table, int k, double fill);
+// Ask a yes-or-no question in a box in the middle of the screen; 1 for "y".
+int ed_confirm(const char *question);
 
 // ---- The memo and the report headings -------------------------------------------------
 
@@ -30,13 +32,22 @@ struct MemoCursor {
 extern MemoCursor memo_cursor;
 
 // What a key of an editor asks of its loop.
-enum MemoAction { memo_go_on, memo_refused, memo_leave, memo_printing, memo_helping };
+enum MemoAction {
+    memo_go_on,
+    memo_refused,
+    memo_leave,
+    memo_printing,
+    memo_helping,
+    memo_clearing // Ctrl-PgDn: the loop asks, then clears with memo_clear
+};
 enum HeadingsAction { headings_go_on, headings_refused, headings_leave, headings_helping };
 
 // Act on one key of the memo at memo_cursor.
 MemoAction memo_key(KeyCode key);
 // Print the memo's lines, without their trailing blanks.
 void memo_print();
+// Blank the whole memo and put the cursor at its upper left.
+void memo_clear();
 // Edit the memo in its window until ESC.
 void memo_edit();
 

@@ -56,36 +56,39 @@ std::string cf_row(const HlScreen &s, int row) {
     return screen_span(s, 10 + row, 58, 75);
 }
 
+// The factor editor opens on period 1, period 0 (a payment at the loan's start)
+// showing 0 above it.
 TEST(EditorScreen, FactorEditorKeys) {
     Keys keys =
         Keys{kc_f9, hl_snap, '0', kc_enter, '.', '5', hl_snap, kc_enter} + type("3000") +
-        Keys{kc_enter, hl_snap, kc_up,   kc_ins, hl_snap, // a full payment inserted at entry 2
+        Keys{kc_enter, hl_snap, kc_up,   kc_ins, hl_snap, // a full payment inserted at entry 3
              kc_del,   hl_snap,                           // and deleted again
-             kc_down,  'r',     hl_snap, // entry 3 repeats entry 2, the cursor goes on
-             kc_up,    'x',     hl_snap, // entry 3 cleared to a full payment
-             kc_end,   hl_snap,          // the last entry in use: 2
+             kc_down,  'r',     hl_snap, // entry 4 repeats entry 3, the cursor goes on
+             kc_up,    'x',     hl_snap, // entry 4 cleared to a full payment
+             kc_end,   hl_snap,          // the last entry in use: 3
              kc_esc,   hl_snap, kc_esc,  'y'};
     RunResult r = run_calc(keys);
     ASSERT_EQ(r.snaps.size(), 9u);
     EXPECT_EQ(screen_span(r.snaps[0], 9, 2, 18), "Edit Pmt Factors");
     EXPECT_EQ(shown_value(r.snaps[0]), "EDIT PMT FACTORS");
     EXPECT_EQ(screen_span(r.snaps[0], 23, 0, 26), " ESC=exit edit p/s factors");
-    EXPECT_EQ(fac_row(r.snaps[0], 0), "  0          1.00");
-    EXPECT_EQ(logical_at(r.snaps[0], 10, 3), 6); // the current entry is marked
-    EXPECT_EQ(logical_at(r.snaps[0], 11, 3), 17);
-    EXPECT_EQ(fac_row(r.snaps[1], 1).substr(0, 7), "  1  .5");
-    const char *after_typing[4] = {"  0          0.00", "  1          0.50", "  2       3000.00",
-                                   "  3          1.00"};
-    for (int k = 0; k < 4; k++) EXPECT_EQ(fac_row(r.snaps[2], k), after_typing[k]) << k;
-    EXPECT_EQ(logical_at(r.snaps[2], 13, 3), 6);
-    EXPECT_EQ(fac_row(r.snaps[3], 2), "  2          1.00");
-    EXPECT_EQ(fac_row(r.snaps[3], 3), "  3       3000.00");
-    EXPECT_EQ(fac_row(r.snaps[4], 2), "  2       3000.00");
-    EXPECT_EQ(fac_row(r.snaps[4], 3), "  3          1.00");
-    EXPECT_EQ(fac_row(r.snaps[5], 3), "  3       3000.00");
-    EXPECT_EQ(logical_at(r.snaps[5], 14, 3), 6); // entry 4 is current
-    EXPECT_EQ(fac_row(r.snaps[6], 3), "  3          1.00");
-    EXPECT_EQ(logical_at(r.snaps[7], 12, 3), 6);
+    EXPECT_EQ(fac_row(r.snaps[0], 0), "  0          0.00");
+    EXPECT_EQ(fac_row(r.snaps[0], 1), "  1          1.00");
+    EXPECT_EQ(logical_at(r.snaps[0], 10, 3), attr_editor);
+    EXPECT_EQ(logical_at(r.snaps[0], 11, 3), attr_display_line); // the current entry
+    EXPECT_EQ(fac_row(r.snaps[1], 2).substr(0, 7), "  2  .5");
+    const char *after_typing[5] = {"  0          0.00", "  1          0.00", "  2          0.50",
+                                   "  3       3000.00", "  4          1.00"};
+    for (int k = 0; k < 5; k++) EXPECT_EQ(fac_row(r.snaps[2], k), after_typing[k]) << k;
+    EXPECT_EQ(logical_at(r.snaps[2], 14, 3), attr_display_line);
+    EXPECT_EQ(fac_row(r.snaps[3], 3), "  3          1.00");
+    EXPECT_EQ(fac_row(r.snaps[3], 4), "  4       3000.00");
+    EXPECT_EQ(fac_row(r.snaps[4], 3), "  3       3000.00");
+    EXPECT_EQ(fac_row(r.snaps[4], 4), "  4          1.00");
+    EXPECT_EQ(fac_row(r.snaps[5], 4), "  4       3000.00");
+    EXPECT_EQ(logical_at(r.snaps[5], 15, 3), attr_display_line); // entry 5 is current
+    EXPECT_EQ(fac_row(r.snaps[6], 4), "  4          1.00");
+    EXPECT_EQ(logical_at(r.snaps[7], 13, 3), attr_display_line);
     // ESC: the window and its strip gone, the calculator's own strip back.
     EXPECT_EQ(screen_span(r.snaps[8], 23, 0, 9), " F10=help");
     EXPECT_EQ(screen_span(r.snaps[8], 9, 2, 18), "────────────────");

@@ -77,7 +77,10 @@ TEST_F(Memo, BackspaceAndClearing) {
     EXPECT_EQ(memo_row(0), padded_memo("abc"));
     memo_key(kc_enter);
     type_text("second line");
-    memo_key(kc_ctrl_pgdn);
+    // Ctrl-PgDn only asks; the loop clears once the user says yes.
+    EXPECT_EQ(memo_key(kc_ctrl_pgdn), memo_clearing);
+    EXPECT_EQ(memo_row(1), padded_memo("second line"));
+    memo_clear();
     for (int r = 0; r < memo_rows; r++) EXPECT_EQ(memo_row(r), padded_memo("")) << r;
     EXPECT_EQ(memo_cursor.row, 0);
     EXPECT_EQ(memo_cursor.col, 0);

@@ -74,10 +74,11 @@ TEST(CalcScreen, DivisionByZero) {
 // Lesson 3's keys on the real calculator: the payment, then its schedule.
 const Keys lesson3_keys =
     Keys{'f', '5', kc_f1, '1', '2', kc_f2} + type("10000s") + Keys{kc_f3, kc_f4};
-// Lesson 4's loan and factors typed in the factor editor, PART/SKIP, the payment.
+// Lesson 4's loan and factors typed in the factor editor, PART/SKIP, the payment:
+// the lesson's own keys, the editor opening on period 1 with no payment at period 0.
 const Keys lesson4_keys = Keys{'f', '1', '0', kc_f1, '1', '2', kc_f2} + type("10000s") +
-                          Keys{kc_f3, kc_f9, '0', kc_enter, '0', kc_enter, '.', '5', kc_enter} +
-                          type("3000") + Keys{kc_enter, kc_esc, 'p', kc_f4};
+                          Keys{kc_f3, kc_f9, '0', kc_enter, '.', '5', kc_enter} + type("3000") +
+                          Keys{kc_enter, kc_esc, 'p', kc_f4};
 // Lesson 5's flows typed in the cash-flow editor, then the yield.
 const Keys lesson5_keys = Keys{'f', kc_shift_f1} + type("10000s") +
                           Keys{kc_enter, '1', '0', '0', '0', kc_enter, '2',    '0',        '0', '0',
