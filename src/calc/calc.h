@@ -81,6 +81,23 @@ void entry_display(char *out, size_t size);
 // Decimals the display line shows for X now.
 int entry_decimals();
 
+// ---- Printer codes ----------------------------------------------------------------
+
+// Longest printer code text kept: the room of a report heading.
+constexpr int code_max = 24;
+
+// What is wrong with a printer code, if anything: a piece that is no byte value
+// 0 to 255 (an empty one too), a separator with nothing after it, or more than
+// code_max characters.
+enum CodeFault { code_ok, code_not_byte, code_trailing_separator, code_too_long };
+struct CodeCheck {
+    CodeFault fault;
+    const char *piece; // where the fault is, within the text checked
+    size_t piece_len;  // its characters; 0 for an empty piece
+};
+// Check a printer code from first to last: byte values 0 to 255 joined by sep.
+CodeCheck code_check(const char *first, const char *last, char sep);
+
 // ---- The tape -------------------------------------------------------------------------
 
 // With the tape on, print a value right-aligned and its mark ("ENTER", "+",

@@ -64,6 +64,8 @@ void strip_edit_fac();
 void strip_memo();
 // The keys of the report headings editor.
 void strip_headings();
+// The keys of the rates editor.
+void strip_rates();
 
 // ---- Messages and banners -------------------------------------------------------
 KeyCode show_error(int count, const char *const *lines);

@@ -40,7 +40,13 @@ enum MemoAction {
     memo_helping,
     memo_clearing // Ctrl-PgDn: the loop asks, then clears with memo_clear
 };
-enum HeadingsAction { headings_go_on, headings_refused, headings_leave, headings_helping };
+enum HeadingsAction {
+    headings_go_on,
+    headings_refused,
+    headings_leave,
+    headings_helping,
+    headings_bad_code // a printer code refused: headings_why says why
+};
 
 // Act on one key of the memo at memo_cursor.
 MemoAction memo_key(KeyCode key);
@@ -53,6 +59,8 @@ void memo_edit();
 
 // The field of prnt_str being edited, 0 to 4.
 extern int headings_field;
+// Why the last printer code key was refused: the error box's two lines.
+extern const char *headings_why[2];
 extern Window headings_window;
 // Act on one key of the headings editor.
 HeadingsAction headings_key(KeyCode key);
@@ -67,7 +75,7 @@ struct RatesSession {
 };
 extern RatesSession rates;
 extern Window rates_window;
-// Act on one key of the rates editor; 0 to leave, -1 for the bell.
+// Act on one key of the rates editor; 0 to leave, -1 for the bell, 2 for help.
 int rates_key(KeyCode key);
 // Edit rr, sfr and lbr until ESC (Shift-i).
 void rates_edit();
