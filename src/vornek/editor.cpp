@@ -83,7 +83,7 @@ int ed_confirm(const char *question) {
     box.border_attr = attr_error_border;
     box.text_attr = attr_error_text;
     wn_open(&box);
-    wn_puts_at(1, 2, question, &box);
+    wn_puts_at(1, 1, question, &box);
     beep();
     KeyCode key = key_get();
     wn_close(&box);
@@ -113,7 +113,7 @@ static void ed_draw_row(int k) {
     else
         wn_printf(ed.window, "%3d %13.*f", k, decimals, ed.table[k]);
     wn_locate(row, 0, ed.window);
-    wn_paint_area(k == ed.cur ? ed_current_attr : ed_row_attr, 2, ed.window);
+    wn_paint_area(k == ed.cur ? ed_current_attr : ed_row_attr, area_row, ed.window);
 }
 
 // Scroll so the current entry is shown, then draw every row.
