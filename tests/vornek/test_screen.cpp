@@ -213,3 +213,41 @@ TEST(CalcScreen, SeveralYields) {
 }
 
 } // namespace
+
+namespace {
+
+// The rates editor's own strip, whole, while it is open and again after its
+// F10 help; the calculator's strip once it is left.
+TEST(CalcScreen, RatesEditorStripAndHelp) {
+    RunResult r = run_calc(
+        Keys{'I', hl_snap, kc_f10, hl_snap, kc_esc, hl_snap, kc_esc, hl_snap, kc_esc, 'y'});
+    ASSERT_EQ(r.snaps.size(), 4u);
+    const std::vector<std::string> strip = {
+        " ESC=exit edit rates F10=help ENTER=store, next rate s=change sign              ",
+        " ↓=down 1 rate ↑=up 1 rate BKSP=delete a digit                                  ",
+    };
+    EXPECT_EQ(rows_of(r.snaps[0], 23, 24), strip);
+    EXPECT_EQ(logical_at(r.snaps[0], 23, 1), key_hilite);  // ESC
+    EXPECT_EQ(logical_at(r.snaps[0], 23, 21), key_hilite); // F10
+    EXPECT_EQ(logical_at(r.snaps[0], 23, 5), attr_plain);
+    EXPECT_EQ(screen_span(r.snaps[1], 23, 0, 14), " ESC=exit help");
+    EXPECT_TRUE(lesson_runs::same_screen(r.snaps[2], r.snaps[0]));
+    EXPECT_EQ(screen_span(r.snaps[3], 23, 0, 9), " F10=help");
+    EXPECT_EQ(screen_span(r.snaps[3], 9, 57, 67), "──────────");
+}
+
+// R asks for the register in the display line; a number typed with an
+// exponent shows as typed until it is entered.
+TEST(CalcScreen, RecallPromptAndExponent) {
+    RunResult r = run_calc(Keys{'R', hl_snap, kc_f2, hl_snap} + type("2.5e") + Keys{hl_snap} +
+                           type("4s") + Keys{hl_snap, 's', kc_enter, hl_snap, kc_esc, 'y'});
+    ASSERT_EQ(r.snaps.size(), 5u);
+    EXPECT_EQ(shown_value(r.snaps[0]), "RCL  F1 to F8");
+    EXPECT_EQ(shown_value(r.snaps[1]), "0.00");
+    EXPECT_EQ(shown_value(r.snaps[2]), "2.5e");
+    EXPECT_EQ(shown_value(r.snaps[3]), "2.5e-4");
+    EXPECT_EQ(shown_value(r.snaps[4]), "25000.00"); // 2.5 x 10^4, entered
+    EXPECT_EQ(r.beeps, 0);
+}
+
+} // namespace
