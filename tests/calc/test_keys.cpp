@@ -253,4 +253,40 @@ TEST(Keys, RollReachesTheTopLevel) {
     EXPECT_EQ(calc_stack.level[4], 0);
 }
 
+// The one rule of a printer code, with either separator: what it refuses and
+// which piece is at fault.
+TEST(PrinterCodes, Rule) {
+    struct {
+        const char *text;
+        char sep;
+        CodeFault fault;
+        const char *piece; // the piece at fault
+    } cases[] = {
+        {"27,15", ',', code_ok, ""},
+        {"", ',', code_ok, ""},
+        {"0,255,7", ',', code_ok, ""},
+        {"27:15", ':', code_ok, ""},
+        {"27,300", ',', code_not_byte, "300"},
+        {"256", ',', code_not_byte, "256"},
+        {"0255", ',', code_not_byte, "0255"},
+        {"abc", ',', code_not_byte, "abc"},
+        {"27,-1", ',', code_not_byte, "-1"},
+        {"27 ,15", ',', code_not_byte, "27 "},
+        {"27,,15", ',', code_not_byte, ""},
+        {",27", ',', code_not_byte, ""},
+        {"27,15", ':', code_not_byte, "27,15"},
+        {"27,", ',', code_trailing_separator, ","},
+        {"27:", ':', code_trailing_separator, ":"},
+        {"1,2,3,4,5,6,7,8,9,10,11,1", ',', code_too_long, "1"}, // 25 characters
+        {"1,2,3,4,5,6,7,8,9,10,111", ',', code_ok, ""},         // 24 characters
+    };
+    for (const auto &c : cases) {
+        CodeCheck got = code_check(c.text, c.text + strlen(c.text), c.sep);
+        EXPECT_EQ(got.fault, c.fault) << c.text;
+        if (c.fault != code_ok) {
+            EXPECT_EQ(std::string(got.piece, got.piece_len), c.piece) << c.text;
+        }
+    }
+}
+
 } // namespace
