@@ -13,27 +13,38 @@
 
 // ---- Entry and the stack ------------------------------------------------------------
 
-// Digits a typed number may hold; more cannot be told apart in a double.
+// Digits a typed number may hold; more cannot be told apart in a double. Leading
+// zeros do not count, nor do the exponent's digits.
 constexpr int entry_max_digits = 15;
+// Digits an exponent may hold: a double ends near 1e308.
+constexpr int entry_max_exponent = 3;
+// Room of a typed number's text: a sign, 15 digits, the point, zeros after the
+// point before the first digit that counts, and an exponent.
+constexpr int typed_room = 40;
 
 // What the keyboard has built up between keys.
 struct CalcEntry {
-    char text[24];   // the number being typed: an optional '-', digits, at most one '.'
-    int typing;      // 1 while a number is being typed into X
-    int lift;        // 1: the next number typed lifts the stack first
-    int fin_chain;   // 1: the last key stored or computed a register, or was "f"
-    int more_yields; // 1: the last yield computed is one of several
-    int operand;     // 1: X holds a number typed or computed since the last operation
-    char pending;    // 10 KEY: the operation waiting for its second number, or 0
-    double acc;      // 10 KEY: the running result the waiting operation applies to
+    char text[typed_room]; // the number being typed: an optional '-', digits, at most
+                           // one '.', then perhaps 'e', an optional '-' and digits
+    int typing;            // 1 while a number is being typed into X
+    int lift;              // 1: the next number typed lifts the stack first
+    int fin_chain;         // 1: the last key stored or computed a register, or was "f"
+    int more_yields;       // 1: the last yield computed is one of several
+    int operand;           // 1: X holds a number typed or computed since the last operation
+    char pending;          // 10 KEY: the operation waiting for its second number, or 0
+    double acc;            // 10 KEY: the running result the waiting operation applies to
+    int recall;            // 1: "R" was pressed and the next key names the register
+    double last_x;         // X before the last operation, for "l"
 };
 extern CalcEntry entry;
 
-// Adding a character to a typed number's text: taken, a second point, a digit too many.
-enum TypedAdd { typed_added, typed_second_point, typed_too_long };
-// Add a digit or the point to a typed number's text (24 bytes of room).
-TypedAdd typed_add(char *text, char ch);
-// Change the sign of a typed number's text.
+// Adding a character to a typed number's text: taken, refused (a second point or
+// exponent, an exponent before any digit), or a digit too many.
+enum TypedAdd { typed_added, typed_refused, typed_too_long };
+// Add a digit, the point or the exponent's 'e' to a typed number's text of size
+// bytes. A leading zero is not kept: "007" is typed as "7".
+TypedAdd typed_add(char *text, size_t size, char ch);
+// Change the sign of a typed number's text, or of its exponent once 'e' is typed.
 void typed_sign(char *text);
 
 // The outcome of a key: done, refused (the bell), or failed with the two lines
@@ -48,7 +59,15 @@ enum FinReg { reg_n, reg_i, reg_pv, reg_pmt, reg_fv, reg_rr, reg_sfr, reg_lbr };
 void entry_reset();
 // The calculation mode changed: forget a waiting operation, keep X.
 void entry_mode_changed();
-// A character key of the calculator: digits, ".", Enter, + - * /, s, x, c, f, Backspace.
+// 1 for a key that goes on with a number being typed: a digit, ".", Backspace,
+// "s" and "e". Every other key ends it.
+int entry_keeps_number(KeyCode key);
+// End a number being typed, as any key but those above does; the next number
+// lifts the stack, as after a computed result.
+void entry_end_number();
+// A character key of the calculator: digits, ".", "e", Enter, + - * / % ^, the
+// one-number keys q and \, the stack keys w, v and l, s, x, c, f, Backspace, and
+// "R" with the register key after it (which this routine then takes too).
 EntryResult entry_key(KeyCode key);
 // A register key F1 to F8: store X, or compute the register right after another
 // register key or "f".
@@ -61,6 +80,23 @@ double *entry_register(int reg);
 void entry_display(char *out, size_t size);
 // Decimals the display line shows for X now.
 int entry_decimals();
+
+// ---- Printer codes ----------------------------------------------------------------
+
+// Longest printer code text kept: the room of a report heading.
+constexpr int code_max = 24;
+
+// What is wrong with a printer code, if anything: a piece that is no byte value
+// 0 to 255 (an empty one too), a separator with nothing after it, or more than
+// code_max characters.
+enum CodeFault { code_ok, code_not_byte, code_trailing_separator, code_too_long };
+struct CodeCheck {
+    CodeFault fault;
+    const char *piece; // where the fault is, within the text checked
+    size_t piece_len;  // its characters; 0 for an empty piece
+};
+// Check a printer code from first to last: byte values 0 to 255 joined by sep.
+CodeCheck code_check(const char *first, const char *last, char sep);
 
 // ---- The tape -------------------------------------------------------------------------
 

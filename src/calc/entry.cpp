@@ -5,6 +5,10 @@
 // computes the register when it follows another register key. With the tape on,
 // every number, operation and result is also printed. Nothing here draws: the
 // caller shows the result.
+//
+// Every result is finite before it reaches X: a key whose result is out of range
+// or not a real number changes nothing and says why.
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +22,7 @@ const char *entry_why[2];
 
 static const char *const range_msg[2] = {"Result out of range", "nothing changed"};
 static const char *const long_msg[2] = {"Number too long", "to be typed"};
+static const char *const no_real_msg[2] = {"No real result", "nothing changed"};
 
 // The registers' names on the tape, in the order of their keys.
 static const char *const reg_names[8] = {"N", "I", "PV", "PMT", "FV", "RR", "SFR", "LBR"};
@@ -49,23 +54,53 @@ void entry_reset() {
     entry.operand = 0;
     entry.pending = 0;
     entry.acc = 0.0;
+    entry.recall = 0;
+    entry.last_x = 0.0;
 }
 
-// Add a digit or the point to a typed number's text: at most one point and
-// entry_max_digits digits.
-TypedAdd typed_add(char *text, char ch) {
-    int digits = 0;
-    for (const char *p = text; *p; p++) digits += *p >= '0' && *p <= '9';
-    if (ch == '.' && strchr(text, '.')) return typed_second_point;
-    if (ch != '.' && digits >= entry_max_digits) return typed_too_long;
+// Digits of a typed number's mantissa that count: from its first digit other
+// than zero on.
+static int typed_digits(const char *text, const char *end) {
+    int digits = 0, started = 0;
+    for (const char *p = text; p < end; p++) {
+        if (*p < '0' || *p > '9') continue;
+        started |= *p != '0';
+        digits += started;
+    }
+    return digits;
+}
+
+// Add a digit, the point or 'e' to a typed number's text: at most one point
+// and one exponent, entry_max_digits digits that count, entry_max_exponent
+// digits of exponent, and always room for the terminating zero.
+TypedAdd typed_add(char *text, size_t size, char ch) {
     size_t len = strlen(text);
+    const char *exponent = strchr(text, 'e');
+    const char *mantissa = text[0] == '-' ? text + 1 : text;
+    if (ch == '.' && (strchr(text, '.') || exponent)) return typed_refused;
+    if (ch == 'e') {
+        if (exponent || !strpbrk(text, "0123456789")) return typed_refused;
+    } else if (ch != '.' && exponent) {
+        if (int(strlen(exponent + 1)) - (exponent[1] == '-') >= entry_max_exponent)
+            return typed_too_long;
+    } else if (ch != '.') {
+        if (!strcmp(mantissa, "0")) {
+            // A zero before the first digit is not kept: the digit takes its place.
+            len--;
+        } else if (ch != '0' || typed_digits(text, text + len) > 0) {
+            if (typed_digits(text, text + len) >= entry_max_digits) return typed_too_long;
+        }
+    }
+    if (len + 2 > size) return typed_too_long;
     text[len] = ch;
     text[len + 1] = 0;
     return typed_added;
 }
 
-// Change the sign of a typed number's text.
+// Change the sign of a typed number's text, or of its exponent once 'e' is typed.
 void typed_sign(char *text) {
+    char *exponent = strchr(text, 'e');
+    if (exponent) text = exponent + 1;
     size_t len = strlen(text);
     if (text[0] == '-') {
         memmove(text, text + 1, len);
@@ -83,17 +118,31 @@ static void push_value(double value) {
     entry.operand = 1;
 }
 
-// Add a digit or the point to the number being typed, starting one if none is.
+// The value of a typed text; 0 when it is out of a double's range.
+static int typed_value(const char *text, double *value) {
+    errno = 0;
+    *value = strtod(text, nullptr);
+    return errno != ERANGE && std::isfinite(*value);
+}
+
+// Add a digit, the point or 'e' to the number being typed, starting one if
+// none is; 'e' only goes on with one.
 static EntryResult type_char(char ch) {
+    if (!entry.typing && ch == 'e') return entry_refused;
     if (!entry.typing) {
         if (entry.lift && settings.calc_mode) stack_lift();
         entry.typing = 1;
         entry.text[0] = 0;
     }
-    TypedAdd added = typed_add(entry.text, ch);
-    if (added == typed_second_point) return entry_refused;
+    TypedAdd added = typed_add(entry.text, sizeof entry.text, ch);
+    if (added == typed_refused) return entry_refused;
     if (added == typed_too_long) return fail(long_msg);
-    x_level() = strtod(entry.text, nullptr);
+    double value = 0.0;
+    if (!typed_value(entry.text, &value)) {
+        entry.text[strlen(entry.text) - 1] = 0;
+        return fail(range_msg);
+    }
+    x_level() = value;
     entry.lift = 1;
     entry.operand = 1;
     entry.fin_chain = 0;
@@ -116,10 +165,23 @@ static EntryResult backspace() {
     return entry_done;
 }
 
+// 1 for a key that goes on with a number being typed.
+int entry_keeps_number(KeyCode key) {
+    return (key >= '0' && key <= '9') || key == '.' || key == 'e' || key == 's' || key == kc_bs ||
+           key == kc_ctrl_bs;
+}
+
+// End a number being typed; lift stays as typing left it, so the next number
+// lifts the stack.
+void entry_end_number() {
+    if (entry.typing) end_typing();
+}
+
 // Change the sign of the number being typed, or of X.
 static void change_sign() {
     if (entry.typing) {
         typed_sign(entry.text);
+        // A sign changes no magnitude: the value stays in range.
         x_level() = strtod(entry.text, nullptr);
         if (!strcmp(entry.text, "-")) x_level() = -0.0;
         return;
@@ -129,7 +191,7 @@ static void change_sign() {
 }
 
 // Outcomes of combining two numbers.
-enum Combined { combined_ok, combined_by_zero, combined_out_of_range };
+enum Combined { combined_ok, combined_by_zero, combined_out_of_range, combined_no_real };
 
 // Combine a and b with an operation into *result.
 static Combined combine(double a, double b, char op, double *result) {
@@ -142,6 +204,18 @@ static Combined combine(double a, double b, char op, double *result) {
         break;
     case '*':
         *result = a * b;
+        break;
+    case '^':
+        // A negative number has no real power but a whole one; zero no negative one.
+        if (a < 0.0 && b != std::trunc(b)) {
+            *result = 0.0;
+            return combined_no_real;
+        }
+        if (a == 0.0 && b < 0.0) {
+            *result = 0.0;
+            return combined_by_zero;
+        }
+        *result = std::pow(a, b);
         break;
     default:
         if (b == 0.0) {
@@ -162,13 +236,21 @@ static const char *op_mark(char op) {
     return mark;
 }
 
-// RPN: combine Y and X; the result goes to X and the stack drops.
+// The error box of a combination that changes nothing, or null.
+static const char *const *refusal(Combined c) {
+    return c == combined_out_of_range ? range_msg : c == combined_no_real ? no_real_msg : nullptr;
+}
+
+// RPN: combine Y and X; the result goes to X and the stack drops. A power of
+// zero to a negative number is a division by zero and changes nothing.
 static EntryResult operate(char op) {
     tape_line(x_level(), entry_decimals(), op_mark(op));
     end_typing();
     double result = 0.0;
     Combined c = combine(calc_stack.level[1], x_level(), op, &result);
-    if (c == combined_out_of_range) return fail(range_msg);
+    if (refusal(c)) return fail(refusal(c));
+    if (c == combined_by_zero && op == '^') return fail(division_msg);
+    entry.last_x = x_level();
     x_level() = result;
     stack_drop();
     entry.lift = 1;
@@ -195,10 +277,11 @@ static EntryResult ten_key_operate(char op) {
     if (entry.pending) {
         double result = 0.0;
         Combined c = combine(entry.acc, x_level(), entry.pending, &result);
-        if (c == combined_out_of_range) {
+        if (refusal(c) || (c == combined_by_zero && entry.pending == '^')) {
             entry.operand = fresh;
-            return fail(range_msg);
+            return fail(refusal(c) ? refusal(c) : division_msg);
         }
+        entry.last_x = x_level();
         x_level() = result;
         if (c == combined_by_zero) {
             entry.acc = 0.0;
@@ -224,7 +307,9 @@ static EntryResult ten_key_total() {
     end_typing();
     double result = entry.acc;
     Combined c = fresh ? combine(entry.acc, x_level(), entry.pending, &result) : combined_ok;
-    if (c == combined_out_of_range) return fail(range_msg);
+    if (refusal(c)) return fail(refusal(c));
+    if (c == combined_by_zero && entry.pending == '^') return fail(division_msg);
+    if (fresh) entry.last_x = x_level();
     x_level() = result;
     entry.pending = 0;
     entry.acc = 0.0;
@@ -242,11 +327,95 @@ void entry_mode_changed() {
     entry.acc = 0.0;
     entry.operand = 0;
     entry.lift = 0;
+    entry.recall = 0;
+}
+
+// A key's result put in X in place of X (the one-number keys, the percentage):
+// the X before is the last X, and the next number lifts the stack.
+static EntryResult replace_x(double value, const char *mark) {
+    tape_line(x_level(), entry_decimals(), mark);
+    entry.last_x = x_level();
+    x_level() = value;
+    entry.lift = 1;
+    entry.operand = 1;
+    entry.fin_chain = 0;
+    entry.more_yields = 0;
+    tape_line(value, entry_decimals(), "***");
+    return entry_done;
+}
+
+// Square root (q) or reciprocal (\) of X; refused when there is no real one.
+static EntryResult one_number(KeyCode key) {
+    end_typing();
+    double x = x_level();
+    if (key == 'q') {
+        if (x < 0.0) return fail(no_real_msg);
+        return replace_x(std::sqrt(x), "SQRT");
+    }
+    // The reciprocal of zero: the division's box, and X stays the zero it is.
+    if (x == 0.0) return fail(division_msg);
+    double value = 1.0 / x;
+    if (!std::isfinite(value)) return fail(range_msg);
+    return replace_x(value, "1/X");
+}
+
+// The percentage key. RPN: Y * X / 100 into X, Y kept. 10 KEY: after + or -,
+// that share of the running result becomes the operand (200 + 15 % adds 30);
+// otherwise X / 100 does (200 * 15 % multiplies by 0.15).
+static EntryResult percent() {
+    end_typing();
+    double base = 1.0;
+    if (settings.calc_mode)
+        base = calc_stack.level[1];
+    else if (entry.pending == '+' || entry.pending == '-')
+        base = entry.acc;
+    double value = base * x_level() / 100.0;
+    if (!std::isfinite(value)) return fail(range_msg);
+    return replace_x(value, "%");
+}
+
+// Swap X and Y (w), or turn the stack's ten levels down one, X to the top (v).
+static EntryResult stack_move(KeyCode key) {
+    end_typing();
+    double *level = calc_stack.level;
+    if (key == 'w') {
+        double x = level[0];
+        level[0] = level[1];
+        level[1] = x;
+    } else {
+        double x = level[0];
+        memmove(level, level + 1, sizeof(double) * 9);
+        level[9] = x;
+    }
+    entry.lift = 1;
+    entry.operand = 1;
+    entry.fin_chain = 0;
+    entry.more_yields = 0;
+    return entry_done;
+}
+
+// Recall a value (a register, the last X) into X as a typed number comes in:
+// lifting the stack unless Enter or a clear has just made room. Never computes.
+static EntryResult recall_value(double value) {
+    end_typing();
+    push_value(value);
+    entry.fin_chain = 0;
+    entry.more_yields = 0;
+    return entry_done;
+}
+
+// The key after "R": a register key F1 to F8 recalls that register, any other
+// key only cancels.
+static EntryResult recall_key(KeyCode key) {
+    entry.recall = 0;
+    if (key > kc_f1 || key < kc_f8) return entry_done;
+    return recall_value(*entry_register(kc_f1 - key));
 }
 
 // Act on a character key of the calculator.
 EntryResult entry_key(KeyCode key) {
-    if ((key >= '0' && key <= '9') || key == '.') return type_char(char(key));
+    if (entry.recall) return recall_key(key);
+    if ((key >= '0' && key <= '9') || key == '.' || key == 'e') return type_char(char(key));
     switch (key) {
     case kc_enter:
         if (!settings.calc_mode) return ten_key_total();
@@ -260,7 +429,22 @@ EntryResult entry_key(KeyCode key) {
     case '-':
     case '*':
     case '/':
+    case '^':
         return settings.calc_mode ? operate(char(key)) : ten_key_operate(char(key));
+    case '%':
+        return percent();
+    case 'q':
+    case '\\':
+        return one_number(key);
+    case 'w':
+    case 'v':
+        return stack_move(key);
+    case 'l':
+        return recall_value(entry.last_x);
+    case 'R':
+        end_typing();
+        entry.recall = 1;
+        return entry_done;
     case 's':
         change_sign();
         return entry_done;
@@ -286,8 +470,8 @@ EntryResult entry_key(KeyCode key) {
         entry.fin_chain = 1;
         entry.more_yields = 0;
         return entry_done;
-    case 8:
-    case 127:
+    case kc_bs:
+    case kc_ctrl_bs:
         return backspace();
     default:
         return entry_refused;
@@ -343,11 +527,15 @@ int entry_decimals() {
     int decimals = settings.disp_dec;
     if (decimals < 0 || decimals > 6) decimals = 2;
     const char *point = entry.typing ? strchr(entry.text, '.') : nullptr;
-    if (point && int(strlen(point + 1)) > decimals) decimals = int(strlen(point + 1));
+    int typed = point ? int(strcspn(point + 1, "e")) : 0;
+    if (typed > decimals) decimals = typed;
     return decimals;
 }
 
-// The display line's text for X.
+// The display line's text for X; a number typed with an exponent as it is typed.
 void entry_display(char *out, size_t size) {
-    snprintf(out, size, " %16.*f", entry_decimals(), x_level());
+    if (entry.typing && strchr(entry.text, 'e'))
+        snprintf(out, size, " %16s", entry.text);
+    else
+        snprintf(out, size, " %16.*f", entry_decimals(), x_level());
 }

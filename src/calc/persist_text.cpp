@@ -102,9 +102,12 @@ static void *persist_entry(const PersistField &f, int k) {
     return static_cast<char *>(f.place) + size_t(k) * persist_stride(f);
 }
 
-// Put every kept field at its start-up value.
+// Put every kept field at its start-up value. The calculator starts with no
+// payment at period 0, the start of a loan: fac[0] is 0 where the tutorial's
+// tables, from calc_defaults(), keep 1.
 void persist_defaults() {
     calc_defaults();
+    factors.fac[0] = 0.0;
     vk_displays = {1, 1, 1};
 }
 
@@ -407,8 +410,16 @@ PersistRead persist_parse(const std::string &text) {
         return r;
     }
 
+    // The factors are written sparsely against 1: a file without a fac[0] line,
+    // whenever it was written, holds 1 there; one whose fac[0] is out of range
+    // takes the start-up 0.
+    double fac0 = factors.fac[0];
+    factors.fac[0] = 1.0;
     for (const std::string &name : names)
-        if (!persist_take_line(name, values[name])) r.defaulted.push_back(name);
+        if (!persist_take_line(name, values[name])) {
+            r.defaulted.push_back(name);
+            if (name == "fac[0]") factors.fac[0] = fac0;
+        }
     persist_follow_decimals();
     r.ok = 1;
     return r;

@@ -66,6 +66,8 @@ void strip_memo();
 void strip_headings();
 // The keys of the yield menu.
 void strip_yields();
+// The keys of the rates editor.
+void strip_rates();
 
 // ---- Messages and banners -------------------------------------------------------
 KeyCode show_error(int count, const char *const *lines);

@@ -154,6 +154,8 @@ void strip_headings() {
     strip_write(headings_strip);
 }
 
+// ---- The yield menu -------------------------------------------------------------
+
 static const KeyStrip yields_strip = {{
     {" ESC=leave menu F10=help ENTER=compute into X HOME=first tool END=last tool",
      {},
@@ -164,4 +166,20 @@ static const KeyStrip yields_strip = {{
 // The keys of the yield menu.
 void strip_yields() {
     strip_write(yields_strip);
+}
+
+// ---- The rates editor ------------------------------------------------------------
+
+static const KeyStrip rates_strip = {{
+    {" ESC=exit edit rates F10=help ENTER=store, next rate s=change sign",
+     {},
+     {{1, 3}, {21, 3}, {30, 5}, {53, 1}}},
+    {" %c=down 1 rate %c=up 1 rate BKSP=delete a digit",
+     {arrow_down, arrow_up},
+     {{1, 1}, {15, 1}, {27, 4}}},
+}};
+
+// The keys of the rates editor (Shift-i).
+void strip_rates() {
+    strip_write(rates_strip);
 }

@@ -3,6 +3,7 @@
 // at the top level and hands it to entry, the settings, an editor, a view or a
 // schedule, then redraws what the key changed.
 #include <cstdio>
+#include <cstring>
 
 #include "calc/shell.h"
 #include "face/face.h"
@@ -20,7 +21,12 @@ static const char more_yields_note[] = "MORE IRRS";
 
 // Show X (or the number being typed) in the display line.
 static void vk_show_x() {
-    show_value(calc_stack.level[0], entry_decimals());
+    char typed[48];
+    entry_display(typed, sizeof typed);
+    if (entry.typing && strchr(entry.text, 'e'))
+        show_display(typed); // an exponent shows as it is typed
+    else
+        show_value(calc_stack.level[0], entry_decimals());
     if (!entry.more_yields) return;
     // Over the value's leading blanks, when they leave room for the note.
     char text[32];
@@ -106,9 +112,21 @@ static int vk_confirm_quit() {
 int vk_key(KeyCode key) {
     EntryResult result = entry_refused;
     int fin_code = 0;
+    // Any key but those that go on with a number ends the number being typed.
+    if (!entry_keeps_number(key)) entry_end_number();
+    // After "R" the key names the register to recall, or cancels.
+    if (entry.recall) {
+        entry_key(key);
+        vk_refresh(0);
+        return 0;
+    }
     switch (key) {
     case kc_esc:
         return vk_confirm_quit();
+    case 'R':
+        entry_key(key);
+        show_display(" RCL  F1 to F8");
+        return 0;
     case kc_f1:
     case kc_f2:
     case kc_f3:

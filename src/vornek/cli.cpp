@@ -163,26 +163,19 @@ static int cli_text(FILE *err, const char *what, const char *text, char (&dest)[
 // Turn one printer code, byte values joined by ':', into the code text of the
 // calculator state, the values joined by ','; 0, or a status.
 static int cli_code(FILE *err, const char *first, const char *last, char (&dest)[25]) {
-    size_t length = 0;
-    dest[0] = 0;
-    for (const char *p = first; p < last;) {
-        const char *colon = static_cast<const char *>(memchr(p, ':', size_t(last - p)));
-        const char *end = colon ? colon : last;
-        int value = 0;
-        auto [stop, ec] = std::from_chars(p, end, value);
-        if (ec != std::errc() || stop != end || end - p > 3 || value < 0 || value > 255)
-            return cli_fail(err, cli_status_usage, "codes", "'%.*s' is not a byte value 0 to 255",
-                            int(end - p), p);
-        size_t need = size_t(end - p) + (length ? 1 : 0);
-        if (length + need > sizeof dest - 1)
-            return cli_fail(err, cli_status_usage, "codes", "a code longer than %d characters",
-                            int(sizeof dest - 1));
-        snprintf(dest + length, sizeof dest - length, "%s%.*s", length ? "," : "", int(end - p), p);
-        length += need;
-        if (!colon) break;
-        p = colon + 1;
-        if (p == last) return cli_fail(err, cli_status_usage, "codes", "a code ends with ':'");
-    }
+    CodeCheck c = code_check(first, last, ':');
+    if (c.fault == code_not_byte)
+        return cli_fail(err, cli_status_usage, "codes", "'%.*s' is not a byte value 0 to 255",
+                        int(c.piece_len), c.piece);
+    if (c.fault == code_too_long)
+        return cli_fail(err, cli_status_usage, "codes", "a code longer than %d characters",
+                        code_max);
+    if (c.fault == code_trailing_separator)
+        return cli_fail(err, cli_status_usage, "codes", "a code ends with ':'");
+    // Kept with the values joined by commas.
+    snprintf(dest, sizeof dest, "%.*s", int(last - first), first);
+    for (char *p = dest; *p; p++)
+        if (*p == ':') *p = ',';
     return 0;
 }
 

@@ -2,7 +2,12 @@
 // (Shift-F1), one entry per row of their window, periods 0 to 480, scrolled so
 // the current entry is always in sight. Typing replaces the current entry's
 // value, Enter stores it and moves down; the keys of each editor's strip move,
-// insert, delete, repeat and clear entries.
+// insert, delete, repeat and clear entries, PgUp and PgDn turn a window of rows.
+// Clearing the whole table asks first; an insert that would push entry 480 off
+// the table is refused.
+//
+// An empty entry is 0 for a cash flow. For a factor it is 1, a full payment,
+// except at period 0, a payment at the start of the loan, where it is 0.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,14 +18,17 @@
 #include "vornek/vornek.h"
 
 // Logical attributes of the editor rows: finished entries and the current one.
-constexpr int ed_row_attr = 17;
-constexpr int ed_current_attr = 6;
+constexpr int ed_row_attr = attr_editor;
+constexpr int ed_current_attr = attr_display_line;
+
+// The refusal of an insert into a full table.
+static const char *const full_msg[2] = {"Entry 480 is in use:", "nothing inserted"};
 
 // One editor session: which table, the current entry, the first entry shown and
 // the number being typed.
 struct EditSession {
     double *table;  // factors.fac or cash_flows.cf
-    double fill;    // the value of an empty entry: 1 for factors, 0 for flows
+    double fill;    // the value of an empty entry past period 0: 1 for factors, 0 for flows
     int flows;      // 1 for the cash flows, whose cf_last follows the edits
     Window *window; // factor_window or periodic_cf_window
     int cur, top;   // current entry, first entry shown
@@ -56,6 +64,43 @@ static int ed_last() {
     return ed.flows ? cash_flows.cf_last : ed_factor_last();
 }
 
+// The value of an empty entry k of the table being edited.
+static double ed_empty(int k) {
+    return !ed.flows && k == 0 ? 0.0 : ed.fill;
+}
+
+// 1 when the table's last entry holds something an insert would push off.
+static int ed_full() {
+    return ed.flows ? cash_flows.cf_last == table_last : ed_factor_last() == table_last;
+}
+
+// Ask a yes-or-no question in a box over the editor; 1 for "y".
+int ed_confirm(const char *question) {
+    static Window box;
+    int width = int(strlen(question)) + 6;
+    wn_define(&box, 10, (screen_cols - width) / 2, 5, width, border_single);
+    box.save_under = 1;
+    box.border_attr = attr_error_border;
+    box.text_attr = attr_error_text;
+    wn_open(&box);
+    wn_puts_at(1, 1, question, &box);
+    beep();
+    KeyCode key = key_get();
+    wn_close(&box);
+    return key == 'y' || key == 'Y';
+}
+
+// Turn a window of rows up (-1) or down (1): the current entry and the first
+// one shown move together, within the table.
+static void ed_page(int way) {
+    int rows = wn_text_rows(ed.window);
+    int top = ed.top + way * rows;
+    int top_max = table_entries - rows;
+    ed.top = top < 0 ? 0 : top > top_max ? top_max : top;
+    int cur = ed.cur + way * rows;
+    ed.cur = cur < 0 ? 0 : cur > table_last ? table_last : cur;
+}
+
 // Write one row of the window: an entry, or the number being typed into it.
 static void ed_draw_row(int k) {
     int row = k - ed.top;
@@ -68,7 +113,7 @@ static void ed_draw_row(int k) {
     else
         wn_printf(ed.window, "%3d %13.*f", k, decimals, ed.table[k]);
     wn_locate(row, 0, ed.window);
-    wn_paint_area(k == ed.cur ? ed_current_attr : ed_row_attr, 2, ed.window);
+    wn_paint_area(k == ed.cur ? ed_current_attr : ed_row_attr, area_row, ed.window);
 }
 
 // Scroll so the current entry is shown, then draw every row.
@@ -99,7 +144,7 @@ static int ed_type(char ch) {
         ed.typing = 1;
         ed.text[0] = 0;
     }
-    return typed_add(ed.text, ch) == typed_added;
+    return typed_add(ed.text, sizeof ed.text, ch) == typed_added;
 }
 
 // Change the sign of the number being typed, or of the current entry.
@@ -139,9 +184,18 @@ static int ed_key(KeyCode key) {
         ed_commit();
         ed_go(ed_last());
         return 1;
+    case kc_pgup:
+    case kc_pgdn:
+        ed_commit();
+        ed_page(key == kc_pgup ? -1 : 1);
+        return 1;
     case kc_ins:
         ed_commit();
-        ed_insert(ed.table, ed.cur, ed.fill);
+        if (ed_full()) {
+            show_error(2, full_msg); // the box rings the bell
+            return 1;
+        }
+        ed_insert(ed.table, ed.cur, ed_empty(ed.cur));
         if (ed.flows && ed.cur <= cash_flows.cf_last && cash_flows.cf_last < table_last)
             cash_flows.cf_last++;
         return 1;
@@ -158,18 +212,21 @@ static int ed_key(KeyCode key) {
         return 1;
     case 'x':
         ed.typing = 0;
-        ed.table[ed.cur] = ed.fill;
+        ed.table[ed.cur] = ed_empty(ed.cur);
         return 1;
     case 'c':
         ed.typing = 0;
-        for (int k = 0; k <= table_last; k++) ed.table[k] = ed.fill;
+        if (!ed_confirm(ed.flows ? "Clear all 481 cash flows?  y/n"
+                                 : "Clear all 481 factors?  y/n"))
+            return 1;
+        for (int k = 0; k <= table_last; k++) ed.table[k] = ed_empty(k);
         if (ed.flows) cash_flows.cf_last = 0;
         return 1;
     case 's':
         ed_sign();
         return 1;
-    case 8:
-    case 127:
+    case kc_bs:
+    case kc_ctrl_bs:
         if (ed.typing && ed.text[0])
             ed.text[strlen(ed.text) - 1] = 0;
         else
@@ -197,9 +254,9 @@ static void ed_open(int strip_only) {
         ed.flows ? open_periodic_cf_window() : open_factor_window();
 }
 
-// Run an editor session in its window until ESC.
-static void ed_run(const char *name) {
-    ed.cur = 0;
+// Run an editor session in its window until ESC, from entry first.
+static void ed_run(const char *name, int first) {
+    ed.cur = first;
     ed.top = 0;
     ed.typing = 0;
     show_display(name);
@@ -221,7 +278,8 @@ void ed_factors() {
     ed.fill = 1.0;
     ed.flows = 0;
     ed.window = &factor_window;
-    ed_run("EDIT PMT FACTORS");
+    // Period 1 first: period 0, a payment at the loan's start, is seldom wanted.
+    ed_run("EDIT PMT FACTORS", 1);
 }
 
 // Edit the periodic cash flows until ESC.
@@ -230,5 +288,5 @@ void ed_cash_flows() {
     ed.fill = 0.0;
     ed.flows = 1;
     ed.window = &periodic_cf_window;
-    ed_run("EDIT CASH FLOWS");
+    ed_run("EDIT CASH FLOWS", 0);
 }

@@ -1,7 +1,10 @@
 // The report headings editor: the three heading texts every schedule carries
 // (prepared for, prepared by, reference) and the two printer code texts (the
 // condensed and normal codes, byte values separated by commas, such as 27,15),
-// each at most 24 printable characters, edited one field at a time.
+// each at most 24 printable characters, edited one field at a time. A printer
+// code field takes only digits and commas, and is left only once it holds a
+// code the printer can be sent (code_check, as the command line checks it).
+#include <cstdio>
 #include <cstring>
 
 #include "face/face.h"
@@ -13,6 +16,39 @@
 Window headings_window;
 
 int headings_field;
+const char *headings_why[2];
+
+// The printer code fields of prnt_str.
+constexpr int field_condensed = 3;
+
+// The box's lines for a piece of a code that is no byte value.
+static char not_byte_line[32];
+static const char *const letter_msg[2] = {"Printer codes take", "digits and commas"};
+static const char *const trailing_msg[2] = {"A code ends with ','", "and nothing after it"};
+static const char *const empty_msg[2] = {"A code has no value", "between two commas"};
+
+// Set the box's lines for what is wrong with the current printer code; 0 when
+// nothing is (or the field is a heading).
+static int headings_code_fault() {
+    if (headings_field < field_condensed) return 0;
+    const char *text = print_info.prnt_str[headings_field];
+    CodeCheck c = code_check(text, text + strlen(text), ',');
+    if (c.fault == code_ok) return 0;
+    if (c.fault == code_trailing_separator) {
+        headings_why[0] = trailing_msg[0];
+        headings_why[1] = trailing_msg[1];
+    } else if (c.piece_len == 0) {
+        headings_why[0] = empty_msg[0];
+        headings_why[1] = empty_msg[1];
+    } else {
+        // The piece is digits only, since nothing else is typed: at most 19 shown.
+        snprintf(not_byte_line, sizeof not_byte_line,
+                 "%.*s is no byte:", int(c.piece_len > 8 ? 8 : c.piece_len), c.piece);
+        headings_why[0] = not_byte_line;
+        headings_why[1] = "a code is 0 to 255";
+    }
+    return 1;
+}
 
 // Labels of the five fields, in the order of prnt_str.
 static const char *const field_labels[5] = {
@@ -22,6 +58,17 @@ static const char *const field_labels[5] = {
 HeadingsAction headings_key(KeyCode key) {
     char *text = print_info.prnt_str[headings_field];
     size_t len = strlen(text);
+    switch (key) {
+    case kc_esc:
+    case kc_up:
+    case kc_down:
+    case kc_enter:
+        // A printer code is left only as a code the printer can be sent.
+        if (headings_code_fault()) return headings_bad_code;
+        break;
+    default:
+        break;
+    }
     switch (key) {
     case kc_esc:
         return headings_leave;
@@ -46,6 +93,11 @@ HeadingsAction headings_key(KeyCode key) {
         break;
     }
     if (key < 32 || key > 126 || len >= sizeof print_info.prnt_str[0] - 1) return headings_refused;
+    if (headings_field >= field_condensed && key != ',' && (key < '0' || key > '9')) {
+        headings_why[0] = letter_msg[0];
+        headings_why[1] = letter_msg[1];
+        return headings_bad_code;
+    }
     text[len] = char(key);
     text[len + 1] = 0;
     return headings_go_on;
@@ -80,6 +132,10 @@ void headings_edit() {
         persist_keep();
         if (a == headings_leave) break;
         if (a == headings_refused) beep();
+        if (a == headings_bad_code) {
+            wn_cursor_hide();
+            show_error(2, headings_why); // the box rings the bell
+        }
         if (a == headings_helping) {
             wn_cursor_hide();
             help_show();

@@ -1,8 +1,9 @@
 // The memo editor: the memo's 11 lines of 61 characters in the memo window,
 // typed over at the cursor, with the keys of the memo strip: the arrows, Home
-// (upper left) and End (lower left), Backspace, Enter, Ctrl-PgDn to clear the
-// memo, Ctrl-End to clear to the end of the line, F1 to print it, F10 help, ESC
-// to leave. Only printable characters are taken.
+// (upper left) and End (lower left), PgUp and PgDn (a window of rows up or
+// down), Backspace, Enter, Ctrl-PgDn to clear the memo once the user says yes,
+// Ctrl-End to clear to the end of the line, F1 to print it, F10 help, ESC to
+// leave. Only printable characters are taken.
 #include <cstdio>
 #include <cstring>
 
@@ -17,6 +18,12 @@ MemoCursor memo_cursor;
 static void memo_blank(int row, int col) {
     if (row < 0 || row >= memo_rows || col < 0 || col >= memo_cols) return;
     memset(memo.line[row] + col, ' ', size_t(memo_cols - col));
+}
+
+// Blank the whole memo and put the cursor at its upper left.
+void memo_clear() {
+    for (int r = 0; r < memo_rows; r++) memo_blank(r, 0);
+    memo_cursor = {0, 0};
 }
 
 // Print the memo's lines, without their trailing blanks.
@@ -64,10 +71,14 @@ MemoAction memo_key(KeyCode key) {
         c.col--;
         memo.line[c.row][c.col] = ' ';
         return memo_go_on;
-    case kc_ctrl_pgdn:
-        for (int r = 0; r < memo_rows; r++) memo_blank(r, 0);
-        c = {0, 0};
+    case kc_pgup:
+        c.row = c.row - memo_rows > 0 ? c.row - memo_rows : 0;
         return memo_go_on;
+    case kc_pgdn:
+        c.row = c.row + memo_rows < memo_rows - 1 ? c.row + memo_rows : memo_rows - 1;
+        return memo_go_on;
+    case kc_ctrl_pgdn:
+        return memo_clearing;
     case kc_ctrl_end:
         if (c.col < memo_cols) memo_blank(c.row, c.col);
         return memo_go_on;
@@ -113,6 +124,7 @@ void memo_edit() {
         if (a == memo_leave) break;
         if (a == memo_refused) beep();
         if (a == memo_printing) memo_print();
+        if (a == memo_clearing && ed_confirm("Clear the whole memo?  y/n")) memo_clear();
         if (a == memo_helping) {
             wn_cursor_hide();
             help_show();

@@ -1,6 +1,7 @@
 // The rates editor (Shift-i): the three rates that are only ever entered, the
 // reinvestment, sinking fund and limited borrowing rates, one per row, typed
-// and stored with Enter, moved between with Up and Down.
+// and stored with Enter, moved between with Up and Down, with a key strip of
+// its own and F10 help.
 #include <cstdlib>
 #include <cstring>
 
@@ -28,9 +29,13 @@ static void rates_commit() {
     rates.typing = 0;
 }
 
-// Act on one key of the rates editor; 0 when it is to be left, -1 for the bell.
+// Act on one key of the rates editor; 0 when it is to be left, -1 for the bell,
+// 2 for help.
 int rates_key(KeyCode key) {
     switch (key) {
+    case kc_f10:
+        rates_commit();
+        return 2;
     case kc_esc:
         rates_commit();
         return 0;
@@ -63,7 +68,7 @@ int rates_key(KeyCode key) {
         rates.typing = 1;
         rates.text[0] = 0;
     }
-    return typed_add(rates.text, char(key)) == typed_added ? 1 : -1;
+    return typed_add(rates.text, sizeof rates.text, char(key)) == typed_added ? 1 : -1;
 }
 
 // Show the three rates, the current one marked, or the number typed into it.
@@ -90,6 +95,7 @@ void rates_edit() {
     rates_window.title = "Edit Rates";
     show_display("EDIT RATES");
     wn_open(&rates_window);
+    strip_rates();
     rates = {};
     for (;;) {
         rates_draw();
@@ -98,8 +104,13 @@ void rates_edit() {
         persist_keep();
         if (!go_on) break;
         if (go_on < 0) beep();
+        if (go_on == 2) {
+            help_show();
+            strip_rates();
+        }
     }
     wn_close(&rates_window);
+    strip_main();
     draw_fin_display(6);
     draw_fin_display(7);
     draw_fin_display(8);

@@ -20,6 +20,8 @@ int ed_factor_last();
 void ed_insert(double *table, int k, double fill);
 // Shift entries below k up one, onto k; the last entry becomes fill.
 void ed_delete(double *table, int k, double fill);
+// Ask a yes-or-no question in a box in the middle of the screen; 1 for "y".
+int ed_confirm(const char *question);
 
 // ---- The memo and the report headings -------------------------------------------------
 
@@ -30,18 +32,35 @@ struct MemoCursor {
 extern MemoCursor memo_cursor;
 
 // What a key of an editor asks of its loop.
-enum MemoAction { memo_go_on, memo_refused, memo_leave, memo_printing, memo_helping };
-enum HeadingsAction { headings_go_on, headings_refused, headings_leave, headings_helping };
+enum MemoAction {
+    memo_go_on,
+    memo_refused,
+    memo_leave,
+    memo_printing,
+    memo_helping,
+    memo_clearing // Ctrl-PgDn: the loop asks, then clears with memo_clear
+};
+enum HeadingsAction {
+    headings_go_on,
+    headings_refused,
+    headings_leave,
+    headings_helping,
+    headings_bad_code // a printer code refused: headings_why says why
+};
 
 // Act on one key of the memo at memo_cursor.
 MemoAction memo_key(KeyCode key);
 // Print the memo's lines, without their trailing blanks.
 void memo_print();
+// Blank the whole memo and put the cursor at its upper left.
+void memo_clear();
 // Edit the memo in its window until ESC.
 void memo_edit();
 
 // The field of prnt_str being edited, 0 to 4.
 extern int headings_field;
+// Why the last printer code key was refused: the error box's two lines.
+extern const char *headings_why[2];
 extern Window headings_window;
 // Act on one key of the headings editor.
 HeadingsAction headings_key(KeyCode key);
@@ -56,7 +75,7 @@ struct RatesSession {
 };
 extern RatesSession rates;
 extern Window rates_window;
-// Act on one key of the rates editor; 0 to leave, -1 for the bell.
+// Act on one key of the rates editor; 0 to leave, -1 for the bell, 2 for help.
 int rates_key(KeyCode key);
 // Edit rr, sfr and lbr until ESC (Shift-i).
 void rates_edit();

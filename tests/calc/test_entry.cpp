@@ -79,7 +79,7 @@ std::vector<EntryCase> entry_cases() {
         {"division by zero gives zero", keys_of("8E5E0/"), 0, 8, 0, 0, "             0.00", 1, 0},
         {"a digit too many", keys_of("1234567890123456"), 123456789012345.0, 0, 0, 0,
          " 123456789012345.00", 1, 0},
-        {"unknown key", {'q'}, 0, 0, 0, 0, "             0.00", 0, 1},
+        {"unknown key", {'z'}, 0, 0, 0, 0, "             0.00", 0, 1},
     };
 }
 

@@ -64,7 +64,7 @@ press 0 . 5 Enter
 wait_for "0.50"
 kill -s HUP "$VK_PID" || fail "cannot send SIGHUP"
 expect_status 129
-grep -qx "fac\[0\] = 0.5" "$STATE" || fail "the factor was lost at the hang-up"
+grep -qx "fac\[1\] = 0.5" "$STATE" || fail "the factor was lost at the hang-up"
 
 VK_ARGS=--reset run_program C.UTF-8 "$READY"
 pane | grep -qF "F1  n=0.00" || fail "--reset did not start from the defaults"

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "calc/persist_text.h"
 #include "calc/state.h"
 #include "calc_runs.h"
 #include "tutorial/lesson_runs.h"
@@ -56,36 +58,39 @@ std::string cf_row(const HlScreen &s, int row) {
     return screen_span(s, 10 + row, 58, 75);
 }
 
+// The factor editor opens on period 1, period 0 (a payment at the loan's start)
+// showing 0 above it.
 TEST(EditorScreen, FactorEditorKeys) {
     Keys keys =
         Keys{kc_f9, hl_snap, '0', kc_enter, '.', '5', hl_snap, kc_enter} + type("3000") +
-        Keys{kc_enter, hl_snap, kc_up,   kc_ins, hl_snap, // a full payment inserted at entry 2
+        Keys{kc_enter, hl_snap, kc_up,   kc_ins, hl_snap, // a full payment inserted at entry 3
              kc_del,   hl_snap,                           // and deleted again
-             kc_down,  'r',     hl_snap, // entry 3 repeats entry 2, the cursor goes on
-             kc_up,    'x',     hl_snap, // entry 3 cleared to a full payment
-             kc_end,   hl_snap,          // the last entry in use: 2
+             kc_down,  'r',     hl_snap, // entry 4 repeats entry 3, the cursor goes on
+             kc_up,    'x',     hl_snap, // entry 4 cleared to a full payment
+             kc_end,   hl_snap,          // the last entry in use: 3
              kc_esc,   hl_snap, kc_esc,  'y'};
     RunResult r = run_calc(keys);
     ASSERT_EQ(r.snaps.size(), 9u);
     EXPECT_EQ(screen_span(r.snaps[0], 9, 2, 18), "Edit Pmt Factors");
     EXPECT_EQ(shown_value(r.snaps[0]), "EDIT PMT FACTORS");
     EXPECT_EQ(screen_span(r.snaps[0], 23, 0, 26), " ESC=exit edit p/s factors");
-    EXPECT_EQ(fac_row(r.snaps[0], 0), "  0          1.00");
-    EXPECT_EQ(logical_at(r.snaps[0], 10, 3), 6); // the current entry is marked
-    EXPECT_EQ(logical_at(r.snaps[0], 11, 3), 17);
-    EXPECT_EQ(fac_row(r.snaps[1], 1).substr(0, 7), "  1  .5");
-    const char *after_typing[4] = {"  0          0.00", "  1          0.50", "  2       3000.00",
-                                   "  3          1.00"};
-    for (int k = 0; k < 4; k++) EXPECT_EQ(fac_row(r.snaps[2], k), after_typing[k]) << k;
-    EXPECT_EQ(logical_at(r.snaps[2], 13, 3), 6);
-    EXPECT_EQ(fac_row(r.snaps[3], 2), "  2          1.00");
-    EXPECT_EQ(fac_row(r.snaps[3], 3), "  3       3000.00");
-    EXPECT_EQ(fac_row(r.snaps[4], 2), "  2       3000.00");
-    EXPECT_EQ(fac_row(r.snaps[4], 3), "  3          1.00");
-    EXPECT_EQ(fac_row(r.snaps[5], 3), "  3       3000.00");
-    EXPECT_EQ(logical_at(r.snaps[5], 14, 3), 6); // entry 4 is current
-    EXPECT_EQ(fac_row(r.snaps[6], 3), "  3          1.00");
-    EXPECT_EQ(logical_at(r.snaps[7], 12, 3), 6);
+    EXPECT_EQ(fac_row(r.snaps[0], 0), "  0          0.00");
+    EXPECT_EQ(fac_row(r.snaps[0], 1), "  1          1.00");
+    EXPECT_EQ(logical_at(r.snaps[0], 10, 3), attr_editor);
+    EXPECT_EQ(logical_at(r.snaps[0], 11, 3), attr_display_line); // the current entry
+    EXPECT_EQ(fac_row(r.snaps[1], 2).substr(0, 7), "  2  .5");
+    const char *after_typing[5] = {"  0          0.00", "  1          0.00", "  2          0.50",
+                                   "  3       3000.00", "  4          1.00"};
+    for (int k = 0; k < 5; k++) EXPECT_EQ(fac_row(r.snaps[2], k), after_typing[k]) << k;
+    EXPECT_EQ(logical_at(r.snaps[2], 14, 3), attr_display_line);
+    EXPECT_EQ(fac_row(r.snaps[3], 3), "  3          1.00");
+    EXPECT_EQ(fac_row(r.snaps[3], 4), "  4       3000.00");
+    EXPECT_EQ(fac_row(r.snaps[4], 3), "  3       3000.00");
+    EXPECT_EQ(fac_row(r.snaps[4], 4), "  4          1.00");
+    EXPECT_EQ(fac_row(r.snaps[5], 4), "  4       3000.00");
+    EXPECT_EQ(logical_at(r.snaps[5], 15, 3), attr_display_line); // entry 5 is current
+    EXPECT_EQ(fac_row(r.snaps[6], 4), "  4          1.00");
+    EXPECT_EQ(logical_at(r.snaps[7], 13, 3), attr_display_line);
     // ESC: the window and its strip gone, the calculator's own strip back.
     EXPECT_EQ(screen_span(r.snaps[8], 23, 0, 9), " F10=help");
     EXPECT_EQ(screen_span(r.snaps[8], 9, 2, 18), "────────────────");
@@ -144,6 +149,150 @@ TEST(EditorScreen, RatesEditor) {
     EXPECT_EQ(fin_line(r.snaps[3], 6), lesson_runs::padded("F7sfr=-2.00", 22));
     EXPECT_EQ(fin_line(r.snaps[3], 7), lesson_runs::padded("F8lbr=-7.00", 22));
     EXPECT_EQ(screen_span(r.snaps[3], 23, 0, 9), " F10=help");
+}
+
+} // namespace
+
+namespace {
+
+// The screen's rows as text, with rows first..last put in place of another
+// screen's: what a box over an unchanged screen must leave.
+std::vector<std::string> with_rows(const HlScreen &under, int first,
+                                   const std::vector<std::string> &rows) {
+    std::vector<std::string> text = screen_text(under);
+    for (size_t k = 0; k < rows.size(); k++) text[size_t(first) + k] = rows[k];
+    return text;
+}
+
+// "c" asks in a box over the editor before clearing all 481 entries: "n" (or
+// any key but "y") gives the screen back as it was, "y" clears.
+TEST(EditorScreen, ClearingTheTableAsksFirst) {
+    struct Case {
+        const char *what;
+        KeyCode editor;
+        std::vector<std::string> box; // screen rows 10 to 14 with the box up
+        const char *row0, *row1;      // entries 0 and 1 once cleared
+    };
+    const Case cases[] = {
+        {"cash flows",
+         kc_shift_f1,
+         {"                      ┌──────────────────────────────────┐  0          5.00  ║  ",
+          "                      │                                  │  1          7.00  ║  ",
+          "                      │  Clear all 481 cash flows?  y/n  │  2          0.00  ║  ",
+          "                      │                                  │  3          0.00  ║  ",
+          "                      └──────────────────────────────────┘  4          0.00  ║  "},
+         "  0          0.00",
+         "  1          0.00"},
+        {"factors",
+         kc_f9,
+         {" ║   0          5.00  ║┌───────────────────────────────┐║                       ",
+          " ║   1          7.00  ║│                               │║                       ",
+          " ║   2          1.00  ║│  Clear all 481 factors?  y/n  │║                       ",
+          " ║   3          1.00  ║│                               │║                       ",
+          " ║   4          1.00  ║└───────────────────────────────┘║                       "},
+         "  0          0.00",
+         "  1          1.00"},
+    };
+    for (const Case &c : cases) {
+        RunResult r = run_calc(Keys{c.editor, kc_home, '5', kc_enter, '7', kc_enter, hl_snap, 'c',
+                                    hl_snap, 'n', hl_snap, 'c', 'y', hl_snap, kc_esc, kc_esc, 'y'});
+        ASSERT_EQ(r.snaps.size(), 4u) << c.what;
+        EXPECT_EQ(join_rows(screen_text(r.snaps[1])), join_rows(with_rows(r.snaps[0], 10, c.box)))
+            << c.what << "\n"
+            << join_rows(screen_text(r.snaps[1]));
+        EXPECT_TRUE(lesson_runs::same_screen(r.snaps[2], r.snaps[0])) << c.what;
+        int col = c.editor == kc_f9 ? 3 : 58;
+        EXPECT_EQ(screen_span(r.snaps[3], 10, col, col + 17), c.row0) << c.what;
+        EXPECT_EQ(screen_span(r.snaps[3], 11, col, col + 17), c.row1) << c.what;
+        EXPECT_EQ(r.beeps, 2) << c.what; // the box rings as it asks
+    }
+}
+
+// PgDn and PgUp turn the window a whole window of rows (12), within the table.
+TEST(EditorScreen, PagingTurnsAWindowOfRows) {
+    Keys keys = {kc_shift_f1, kc_pgdn, hl_snap};
+    for (int k = 0; k < 45; k++) keys.push_back(kc_pgdn);
+    keys = keys + Keys{hl_snap, kc_pgup, hl_snap, kc_home, kc_pgup, hl_snap, kc_esc, kc_esc, 'y'};
+    RunResult r = run_calc(keys);
+    ASSERT_EQ(r.snaps.size(), 4u);
+    EXPECT_EQ(cf_row(r.snaps[0], 0), " 12          0.00");
+    EXPECT_EQ(logical_at(r.snaps[0], 10, 58), attr_display_line);
+    // The last window: entries 469 to 480, the current one the last.
+    EXPECT_EQ(cf_row(r.snaps[1], 0), "469          0.00");
+    EXPECT_EQ(cf_row(r.snaps[1], 11), "480          0.00");
+    EXPECT_EQ(logical_at(r.snaps[1], 21, 58), attr_display_line);
+    EXPECT_EQ(cf_row(r.snaps[2], 0), "457          0.00");
+    EXPECT_EQ(logical_at(r.snaps[2], 21, 58), attr_display_line); // entry 468
+    EXPECT_EQ(cf_row(r.snaps[2], 11), "468          0.00");
+    EXPECT_EQ(cf_row(r.snaps[3], 0), "  0          0.00");
+    EXPECT_EQ(logical_at(r.snaps[3], 10, 58), attr_display_line);
+    EXPECT_EQ(r.beeps, 0);
+}
+
+// An insert that would push entry 480 off the table rings with a box and
+// changes nothing; one with room left still inserts.
+TEST(EditorScreen, InsertIntoAFullTableRefused) {
+    Keys keys = {kc_shift_f1};
+    for (int k = 0; k < 41; k++) keys.push_back(kc_pgdn);
+    keys = keys + Keys{'7', kc_enter, kc_home, '3',     kc_enter, kc_home, kc_ins, hl_snap,
+                       ' ', hl_snap,  kc_end,  hl_snap, kc_esc,   kc_esc,  'y'};
+    RunResult r = run_calc(keys);
+    ASSERT_EQ(r.snaps.size(), 3u);
+    EXPECT_EQ(screen_span(r.snaps[0], 6, 4, 9), "ERROR");
+    EXPECT_EQ(screen_span(r.snaps[0], 7, 5, 25), "Entry 480 is in use:");
+    EXPECT_EQ(screen_span(r.snaps[0], 8, 5, 21), "nothing inserted");
+    EXPECT_EQ(cf_row(r.snaps[1], 0), "  0          3.00");
+    EXPECT_EQ(cf_row(r.snaps[1], 1), "  1          0.00");
+    EXPECT_EQ(cf_row(r.snaps[2], 11), "480          7.00");
+    EXPECT_EQ(r.beeps, 1);
+}
+
+// Period 0 of the factors: 0 at the start, reached with Up, and "x" there sets 0.
+TEST(EditorScreen, FactorOfPeriodZero) {
+    RunResult r = run_calc(Keys{kc_f9, kc_up, '5', kc_enter, kc_up, hl_snap, 'x', hl_snap, kc_down,
+                                'x', hl_snap, kc_esc, kc_esc, 'y'});
+    ASSERT_EQ(r.snaps.size(), 3u);
+    EXPECT_EQ(fac_row(r.snaps[0], 0), "  0          5.00");
+    EXPECT_EQ(logical_at(r.snaps[0], 10, 3), attr_display_line);
+    EXPECT_EQ(fac_row(r.snaps[1], 0), "  0          0.00");
+    EXPECT_EQ(fac_row(r.snaps[2], 1), "  1          1.00"); // past period 0, x is a full payment
+}
+
+// The calculator's start-up factor of period 0 is 0, the tutorial's 1; kept
+// in the state file, 0 reads back as 0, and a file with no fac[0] line, which
+// the sparse writing leaves out for the fill value 1, still means 1.
+TEST(EditorTable, FactorOfPeriodZeroKept) {
+    calc_defaults();
+    EXPECT_EQ(factors.fac[0], 1.0);
+    persist_defaults();
+    EXPECT_EQ(factors.fac[0], 0.0);
+    EXPECT_EQ(factors.fac[1], 1.0);
+    std::string text = persist_format();
+    EXPECT_NE(text.find("\nfac[0] = 0\n"), std::string::npos) << text;
+    factors.fac[0] = 7;
+    ASSERT_TRUE(persist_parse(text).ok);
+    EXPECT_EQ(factors.fac[0], 0.0);
+
+    factors.fac[0] = 1.0;
+    text = persist_format();
+    EXPECT_EQ(text.find("fac[0]"), std::string::npos) << text;
+    ASSERT_TRUE(persist_parse(text).ok);
+    EXPECT_EQ(factors.fac[0], 1.0);
+
+    PersistRead old = persist_parse("vornek-state 1\nn = 5\nfac[2] = 0.5\nend\n");
+    ASSERT_TRUE(old.ok);
+    EXPECT_EQ(factors.fac[0], 1.0);
+    EXPECT_EQ(factors.fac[2], 0.5);
+
+    PersistRead bad = persist_parse("vornek-state 1\nfac[0] = many\nend\n");
+    ASSERT_TRUE(bad.ok);
+    EXPECT_EQ(factors.fac[0], 0.0);
+    ASSERT_EQ(bad.defaulted.size(), 1u);
+    EXPECT_EQ(bad.defaulted[0], "fac[0]");
+
+    // A file that cannot be read at all leaves the start-up 0.
+    EXPECT_FALSE(persist_parse("not a state file\n").ok);
+    EXPECT_EQ(factors.fac[0], 0.0);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "calc/state.h"
 #include "calc_runs.h"
@@ -77,7 +78,10 @@ TEST_F(Memo, BackspaceAndClearing) {
     EXPECT_EQ(memo_row(0), padded_memo("abc"));
     memo_key(kc_enter);
     type_text("second line");
-    memo_key(kc_ctrl_pgdn);
+    // Ctrl-PgDn only asks; the loop clears once the user says yes.
+    EXPECT_EQ(memo_key(kc_ctrl_pgdn), memo_clearing);
+    EXPECT_EQ(memo_row(1), padded_memo("second line"));
+    memo_clear();
     for (int r = 0; r < memo_rows; r++) EXPECT_EQ(memo_row(r), padded_memo("")) << r;
     EXPECT_EQ(memo_cursor.row, 0);
     EXPECT_EQ(memo_cursor.col, 0);
@@ -120,6 +124,43 @@ TEST_F(Memo, Printing) {
     printer_stream = nullptr;
     EXPECT_EQ(std::string(data, size), "first\n\n  third\n\n\n\n\n\n\n\n\n");
     free(data);
+}
+
+// PgUp and PgDn move a window of rows: the memo's 11 rows are one window.
+TEST_F(Memo, PagingMovesAWindowOfRows) {
+    memo_cursor = {4, 7};
+    EXPECT_EQ(memo_key(kc_pgdn), memo_go_on);
+    EXPECT_EQ(memo_cursor.row, memo_rows - 1);
+    EXPECT_EQ(memo_cursor.col, 7);
+    EXPECT_EQ(memo_key(kc_pgdn), memo_go_on);
+    EXPECT_EQ(memo_cursor.row, memo_rows - 1);
+    EXPECT_EQ(memo_key(kc_pgup), memo_go_on);
+    EXPECT_EQ(memo_cursor.row, 0);
+    EXPECT_EQ(memo_cursor.col, 7);
+}
+
+// Ctrl-PgDn asks in a box first: any key but "y" keeps the memo and the screen.
+TEST(MemoScreen, ClearingAsksFirst) {
+    RunResult r = run_calc(Keys{'m'} + type("Call the bank") +
+                           Keys{hl_snap, kc_ctrl_pgdn, hl_snap, 'n', hl_snap, kc_ctrl_pgdn, 'y',
+                                hl_snap, kc_esc, kc_esc, 'y'});
+    ASSERT_EQ(r.snaps.size(), 4u);
+    const std::vector<std::string> box = {
+        "       │ Call the bank  ┌──────────────────────────────┐               │        ",
+        "       │                │                              │               │        ",
+        "       │                │  Clear the whole memo?  y/n  │               │        ",
+        "       │                │                              │               │        ",
+        "       │                └──────────────────────────────┘               │        ",
+    };
+    std::vector<std::string> want = screen_text(r.snaps[0]);
+    for (size_t k = 0; k < box.size(); k++) want[10 + k] = box[k];
+    EXPECT_EQ(join_rows(screen_text(r.snaps[1])), join_rows(want))
+        << join_rows(screen_text(r.snaps[1]));
+    EXPECT_TRUE(lesson_runs::same_screen(r.snaps[2], r.snaps[0]));
+    EXPECT_EQ(screen_span(r.snaps[3], 10, 9, 22), "             ");
+    EXPECT_EQ(r.snaps[3].cursor.row, 10);
+    EXPECT_EQ(r.snaps[3].cursor.col, 9);
+    EXPECT_EQ(r.beeps, 2);
 }
 
 // The memo window and its strip on the real calculator, and back.
@@ -172,6 +213,85 @@ TEST(Headings, InTheSchedules) {
     EXPECT_NE(printed.find("Ref./Acct. #: A-17\n"), std::string::npos);
     remove(path.c_str());
     rmdir(dir);
+}
+
+// The printer code fields take what the command line takes: byte values 0 to
+// 255 joined by commas. A letter is refused at once; a code that is not whole
+// holds the field (Up, Down, Enter, ESC) until it is, each time saying why.
+TEST(Headings, PrinterCodesRefused) {
+    struct Case {
+        const char *typed;
+        const char *why; // the box's first line, or null when the field is left
+        const char *kept;
+    };
+    const Case cases[] = {
+        {"27,15", nullptr, "27,15"},
+        {"", nullptr, ""},
+        {"0,255", nullptr, "0,255"},
+        {"27,300", "300 is no byte:", "27,300"},
+        {"256", "256 is no byte:", "256"},
+        {"0255", "0255 is no byte:", "0255"},
+        {"27,", "A code ends with ','", "27,"},
+        {",27", "A code has no value", ",27"},
+        {"27,,15", "A code has no value", "27,,15"},
+        {"abc", "Printer codes take", ""},
+        {"27x", "Printer codes take", "27"},
+        {"27 ", "Printer codes take", "27"},
+    };
+    for (int field = 3; field <= 4; field++)
+        for (const Case &c : cases) {
+            calc_defaults();
+            headings_field = field;
+            HeadingsAction last = headings_go_on;
+            const char *why = nullptr;
+            for (const char *p = c.typed; *p; p++) {
+                HeadingsAction a = headings_key(KeyCode(*p));
+                if (a == headings_bad_code) why = headings_why[0];
+                if (a != headings_go_on) last = a;
+            }
+            if (last == headings_go_on) {
+                int at = headings_field;
+                for (KeyCode leave : {kc_enter, kc_up, kc_down, kc_esc}) {
+                    HeadingsAction a = headings_key(leave);
+                    if (!c.why) {
+                        EXPECT_EQ(a, headings_go_on) << c.typed;
+                        break;
+                    }
+                    EXPECT_EQ(a, headings_bad_code) << c.typed;
+                    EXPECT_EQ(headings_field, at) << c.typed;
+                    why = headings_why[0];
+                }
+            }
+            if (c.why) {
+                ASSERT_NE(why, nullptr) << c.typed;
+                EXPECT_STREQ(why, c.why) << c.typed;
+                EXPECT_LE(strlen(headings_why[0]), 21u) << c.typed;
+                EXPECT_LE(strlen(headings_why[1]), 21u) << c.typed;
+            } else {
+                EXPECT_EQ(why, nullptr) << c.typed;
+            }
+            EXPECT_STREQ(print_info.prnt_str[field], c.kept) << c.typed;
+        }
+    // The headings themselves take any printable character.
+    calc_defaults();
+    headings_field = 0;
+    for (const char *p = "abc,300 x"; *p; p++) EXPECT_EQ(headings_key(KeyCode(*p)), headings_go_on);
+    EXPECT_EQ(headings_key(kc_enter), headings_go_on);
+    EXPECT_EQ(headings_field, 1);
+}
+
+// On the real calculator: the box says why, and the field is still the code's.
+TEST(Headings, PrinterCodeBoxOnTheScreen) {
+    RunResult r =
+        run_calc(Keys{'H', kc_down, kc_down, kc_down} + type("27,300") +
+                 Keys{kc_enter, hl_snap, ' ', kc_ctrl_end, kc_enter, hl_snap, kc_esc, kc_esc, 'y'});
+    ASSERT_EQ(r.snaps.size(), 2u);
+    EXPECT_EQ(screen_span(r.snaps[0], 6, 4, 9), "ERROR");
+    EXPECT_EQ(screen_span(r.snaps[0], 7, 5, 20), "300 is no byte:");
+    EXPECT_EQ(screen_span(r.snaps[0], 8, 5, 23), "a code is 0 to 255");
+    EXPECT_EQ(screen_span(r.snaps[1], 14, 20, 34), "Normal......: ");
+    EXPECT_EQ(r.snaps[1].cursor.row, 14);
+    EXPECT_EQ(r.beeps, 1);
 }
 
 // A heading field takes at most 24 printable characters.

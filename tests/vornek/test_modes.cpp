@@ -12,6 +12,7 @@
 
 #include "calc/state.h"
 #include "calc_runs.h"
+#include "tutorial/lesson_runs.h"
 #include "vornek/vornek.h"
 
 namespace {
@@ -149,6 +150,103 @@ TEST(Modes, TapeOnThePrinterDevice) {
     EXPECT_EQ(text.str(), "      2.00 ENTER\n      3.00 *\n      6.00 ***\n");
     remove(path.c_str());
     rmdir(dir);
+}
+
+// The new keys on the real calculator, in both modes: each script leaves the
+// stack display's four lines and the display line worked out by hand.
+TEST(Modes, NewKeysOnTheCalculator) {
+    using namespace calc_runs;
+    struct Case {
+        const char *what;
+        Keys keys;
+        const char *x, *y, *z, *t; // the stack display's values
+        const char *shown;         // the display line
+        int beeps;
+    };
+    const Case cases[] = {
+        // 10000 at 1 % over 12 periods: 100 / (1 - 1.01^-12) = 888.49 a period;
+        // each number stored lifted the one before it.
+        {"recall after a computed payment",
+         Keys{'f', '1', '2', kc_f1, '1', kc_f2} + type("10000s") + Keys{kc_f3, kc_f4, 'R', kc_f1},
+         "12.00", "888.49", "-10000.00", "1.00", "12.00", 0},
+        // An odd period: F1 again would compute n anew (and make it 12); R F1 shows it.
+        {"recall keeps an odd n",
+         Keys{'f'} + type("12.5") + Keys{kc_f1, '1', kc_f2} + type("10000s") +
+             Keys{kc_f3, kc_f4, 'R', kc_f1},
+         "12.50", nullptr, "-10000.00", "1.00", "12.50", 0},
+        {"R then another key cancels", type("5Rq"), "5.00", "0.00", "0.00", "0.00", "5.00", 0},
+        {"swap", type("1") + Keys{kc_enter} + type("2w"), "1.00", "2.00", "0.00", "0.00", "1.00",
+         0},
+        {"roll", type("1") + Keys{kc_enter, '2', kc_enter, '3', kc_enter, '4', 'v'}, "3.00", "2.00",
+         "1.00", "0.00", "3.00", 0},
+        {"last X", type("5") + Keys{kc_enter} + type("3+l"), "3.00", "8.00", "0.00", "0.00", "3.00",
+         0},
+        {"percentage", type("200") + Keys{kc_enter} + type("15%"), "30.00", "200.00", "0.00",
+         "0.00", "30.00", 0},
+        {"power", type("2") + Keys{kc_enter} + type("10^"), "1024.00", "0.00", "0.00", "0.00",
+         "1024.00", 0},
+        {"square root refused", type("2sq "), "-2.00", "0.00", "0.00", "0.00", "-2.00", 1},
+        {"reciprocal", type("4\\"), "0.25", "0.00", "0.00", "0.00", "0.25", 0},
+        {"exponent while typed", type("1.5e3s"), "0.00", "0.00", "0.00", "0.00", "1.5e-3", 0},
+        {"exponent entered", type("1.5e3") + Keys{kc_enter}, "1500.00", "1500.00", "0.00", "0.00",
+         "1500.00", 0},
+        {"10 KEY percentage", type("k200+15%") + Keys{kc_enter}, "230.00", "0.00", "0.00", "0.00",
+         "230.00", 0},
+        {"10 KEY power", type("k2^10") + Keys{kc_enter}, "1024.00", "0.00", "0.00", "0.00",
+         "1024.00", 0},
+        {"10 KEY recall", Keys{'k', 'R', kc_f3, '+', '5', kc_enter}, "5.00", "0.00", "0.00", "0.00",
+         "5.00", 0},
+        {"10 KEY square root", type("k9q+1") + Keys{kc_enter}, "4.00", "0.00", "0.00", "0.00",
+         "4.00", 0},
+    };
+    for (const Case &c : cases) {
+        RunResult r = run_calc(c.keys + Keys{hl_snap, kc_esc, 'y'});
+        if (c.keys.size() > 2 && c.keys[0] == 'f') {
+            EXPECT_EQ(fin_line(r.snaps.at(0), 0),
+                      lesson_runs::padded(std::string("F1  n=") + c.x, 22))
+                << c.what;
+        }
+        ASSERT_EQ(r.snaps.size(), 1u) << c.what;
+        const HlScreen &s = r.snaps[0];
+        EXPECT_EQ(stack_line(s, 3), lesson_runs::padded(std::string("  X=") + c.x, 20)) << c.what;
+        if (c.y) {
+            EXPECT_EQ(stack_line(s, 2), lesson_runs::padded(std::string("  Y=") + c.y, 20))
+                << c.what;
+        }
+        EXPECT_EQ(stack_line(s, 1), lesson_runs::padded(std::string("  Z=") + c.z, 20)) << c.what;
+        EXPECT_EQ(stack_line(s, 0), lesson_runs::padded(std::string("  T=") + c.t, 20)) << c.what;
+        EXPECT_EQ(shown_value(s), c.shown) << c.what;
+        EXPECT_EQ(r.beeps, c.beeps) << c.what;
+    }
+}
+
+// A number half typed is ended by any other key: after an editor, a view, a
+// display switch or a setting, the next digits are a new number that lifts
+// the first into Y.
+TEST(Modes, OtherKeysEndATypedNumber) {
+    using namespace calc_runs;
+    struct Case {
+        const char *what;
+        Keys between;
+    };
+    const Case cases[] = {
+        {"memo", {'m', kc_esc}},
+        {"cash flows", {kc_shift_f1, kc_esc}},
+        {"rates", {'I', kc_esc}},
+        {"help", {kc_f10, kc_esc}},
+        {"headings", {'H', kc_esc}},
+        {"schedule", {kc_alt_f4, kc_esc}},
+        {"status display", {kc_alt_f5, kc_alt_f5}},
+        {"payment mode", {'p', 'p', 'p'}},
+        {"tape", {'t', 't'}},
+        {"quit declined", {kc_esc, 'n'}},
+    };
+    for (const Case &c : cases) {
+        RunResult r = run_calc(Keys{'8'} + c.between + Keys{'1', '2', hl_snap, kc_esc, 'y'});
+        ASSERT_EQ(r.snaps.size(), 1u) << c.what;
+        EXPECT_EQ(shown_value(r.snaps[0]), "12.00") << c.what;
+        EXPECT_EQ(stack_line(r.snaps[0], 2), lesson_runs::padded("  Y=8.00", 20)) << c.what;
+    }
 }
 
 } // namespace

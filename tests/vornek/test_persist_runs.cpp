@@ -297,7 +297,7 @@ TEST(PersistRun, NoChangeWaitsUnwritten) {
         const char *value;
     };
     const Case cases[] = {
-        {"a factor stored in the editor", Keys{kc_f9} + type("0.5") + Keys{kc_enter}, "fac[0]",
+        {"a factor stored in the editor", Keys{kc_f9} + type("0.5") + Keys{kc_enter}, "fac[1]",
          "0.5"},
         {"a cash flow stored in the editor",
          Keys{kc_shift_f1, kc_down} + type("250") + Keys{kc_enter}, "cf[1]", "250"},

@@ -74,10 +74,11 @@ TEST(CalcScreen, DivisionByZero) {
 // Lesson 3's keys on the real calculator: the payment, then its schedule.
 const Keys lesson3_keys =
     Keys{'f', '5', kc_f1, '1', '2', kc_f2} + type("10000s") + Keys{kc_f3, kc_f4};
-// Lesson 4's loan and factors typed in the factor editor, PART/SKIP, the payment.
+// Lesson 4's loan and factors typed in the factor editor, PART/SKIP, the payment:
+// the lesson's own keys, the editor opening on period 1 with no payment at period 0.
 const Keys lesson4_keys = Keys{'f', '1', '0', kc_f1, '1', '2', kc_f2} + type("10000s") +
-                          Keys{kc_f3, kc_f9, '0', kc_enter, '0', kc_enter, '.', '5', kc_enter} +
-                          type("3000") + Keys{kc_enter, kc_esc, 'p', kc_f4};
+                          Keys{kc_f3, kc_f9, '0', kc_enter, '.', '5', kc_enter} + type("3000") +
+                          Keys{kc_enter, kc_esc, 'p', kc_f4};
 // Lesson 5's flows typed in the cash-flow editor, then the yield.
 const Keys lesson5_keys = Keys{'f', kc_shift_f1} + type("10000s") +
                           Keys{kc_enter, '1', '0', '0', '0', kc_enter, '2',    '0',        '0', '0',
@@ -209,6 +210,44 @@ TEST(CalcScreen, SeveralYields) {
     EXPECT_EQ(display_line(r.snaps[0]), " MORE IRRS  10.00   ");
     EXPECT_EQ(shown_value(r.snaps[1]), "5.00");
     EXPECT_EQ(fin_line(r.snaps[0], 1), lesson_runs::padded("F2  i=10.00", 22));
+}
+
+} // namespace
+
+namespace {
+
+// The rates editor's own strip, whole, while it is open and again after its
+// F10 help; the calculator's strip once it is left.
+TEST(CalcScreen, RatesEditorStripAndHelp) {
+    RunResult r = run_calc(
+        Keys{'I', hl_snap, kc_f10, hl_snap, kc_esc, hl_snap, kc_esc, hl_snap, kc_esc, 'y'});
+    ASSERT_EQ(r.snaps.size(), 4u);
+    const std::vector<std::string> strip = {
+        " ESC=exit edit rates F10=help ENTER=store, next rate s=change sign              ",
+        " ↓=down 1 rate ↑=up 1 rate BKSP=delete a digit                                  ",
+    };
+    EXPECT_EQ(rows_of(r.snaps[0], 23, 24), strip);
+    EXPECT_EQ(logical_at(r.snaps[0], 23, 1), key_hilite);  // ESC
+    EXPECT_EQ(logical_at(r.snaps[0], 23, 21), key_hilite); // F10
+    EXPECT_EQ(logical_at(r.snaps[0], 23, 5), attr_plain);
+    EXPECT_EQ(screen_span(r.snaps[1], 23, 0, 14), " ESC=exit help");
+    EXPECT_TRUE(lesson_runs::same_screen(r.snaps[2], r.snaps[0]));
+    EXPECT_EQ(screen_span(r.snaps[3], 23, 0, 9), " F10=help");
+    EXPECT_EQ(screen_span(r.snaps[3], 9, 57, 67), "──────────");
+}
+
+// R asks for the register in the display line; a number typed with an
+// exponent shows as typed until it is entered.
+TEST(CalcScreen, RecallPromptAndExponent) {
+    RunResult r = run_calc(Keys{'R', hl_snap, kc_f2, hl_snap} + type("2.5e") + Keys{hl_snap} +
+                           type("4s") + Keys{hl_snap, 's', kc_enter, hl_snap, kc_esc, 'y'});
+    ASSERT_EQ(r.snaps.size(), 5u);
+    EXPECT_EQ(shown_value(r.snaps[0]), "RCL  F1 to F8");
+    EXPECT_EQ(shown_value(r.snaps[1]), "0.00");
+    EXPECT_EQ(shown_value(r.snaps[2]), "2.5e");
+    EXPECT_EQ(shown_value(r.snaps[3]), "2.5e-4");
+    EXPECT_EQ(shown_value(r.snaps[4]), "25000.00"); // 2.5 x 10^4, entered
+    EXPECT_EQ(r.beeps, 0);
 }
 
 } // namespace
