@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The tutorial in a web browser: build it with Emscripten into build-web/ (Debian's
+# The tutorial and the calculator in a web browser: build them with Emscripten into build-web/ (Debian's
 # emscripten installed when missing), test it in headless chromium against the
 # headless program, or measure it there.
 #   scripts/web.sh [build|test|bench]      (default build)
@@ -51,4 +51,4 @@ fi
 build="${VK_BUILD:-build}"
 [ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -G Ninja -DVK_TESTS=ON >/dev/null
 cmake --build "$build" --target vk_web_screens
-VK_SCREENS="$build/tests/vk_web_screens" node --test tests/web/browser.test.mjs
+VK_SCREENS="$build/tests/vk_web_screens" node --test --test-concurrency=1 tests/web/browser.test.mjs

@@ -239,8 +239,9 @@ function vkMenu(cells) {
       if (vkLogical(cells, r, c) !== vkAttrMenuBar || vkLogical(cells, r, c - 1) !== vkAttrMenu) continue;
       let end = c;
       while (end < vkCols && vkLogical(cells, r, end) === vkAttrMenuBar) end++;
+      // The menu's rows: its blank margin beside the bar's column, in the menu's colours.
       const inside = (row) => row >= 0 && row < vkRows && vkLogical(cells, row, c - 1) === vkAttrMenu &&
-        !vkIsFrame(Module.HEAPU8[cells + (row * vkCols + c - 1) * vkCellBytes]);
+        Module.HEAPU8[cells + (row * vkCols + c - 1) * vkCellBytes] === 32;
       let top = r, bottom = r;
       while (inside(top - 1)) top--;
       while (inside(bottom + 1)) bottom++;
@@ -380,7 +381,7 @@ var Module = {
 
   // The program cannot run: its WebAssembly did not load or start.
   onAbort(what) {
-    vkFail(`The WebAssembly of ${vkProgramName} (${vkProgram}.wasm) could not be started: ${what}.`);
+    if (!vk.failed) vkFail(`The WebAssembly of ${vkProgramName} (${vkProgram}.wasm) could not be started: ${what}.`);
   },
 };
 
@@ -694,8 +695,20 @@ function vkFail(what) {
   vk.failed = what;
 }
 
+// A fetch or a start that fails before the program runs, where the runtime
+// does not report it itself (a page opened as a file fails that way).
+window.addEventListener('unhandledrejection', (e) => {
+  if (Module.calledRun || vk.failed) return;
+  const reason = e.reason && e.reason.message ? e.reason.message : String(e.reason);
+  vkFail(`The WebAssembly of ${vkProgramName} (${vkProgram}.wasm) could not be loaded: ${reason}.`);
+});
+
 if (typeof WebAssembly !== 'object') {
   vkFail(`This browser cannot run WebAssembly, which ${vkProgramName} needs.`);
+} else if (location.protocol === 'file:') {
+  // Browsers fetch nothing for a page opened as a file, and say nothing the page
+  // could catch when the WebAssembly's fetch fails.
+  vkFail(`The WebAssembly of ${vkProgramName} (${vkProgram}.wasm) cannot be loaded.`);
 } else {
   const script = document.createElement('script');
   script.src = vkProgram + '.js';
