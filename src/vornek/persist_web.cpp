@@ -37,6 +37,8 @@ constexpr int persist_web_large = -2;   // the value is larger than a state text
 } // namespace
 
 // ---- The page's storage -----------------------------------------------------------------
+// (JavaScript, which the formatter would take for C++.)
+// clang-format off
 
 // The value under key as UTF-8 in out (of size bytes with its NUL): one of the
 // persist_web_* answers.
@@ -47,7 +49,7 @@ EM_JS(int, persist_web_get, (const char *key, char *out, int size), {
     } catch (e) {
         return -1;
     }
-    if (value == = null) return 0;
+    if (value == null) return 0;
     if (lengthBytesUTF8(value) + 1 > size) return -2;
     stringToUTF8(value, out, size);
     return 1;
@@ -56,7 +58,7 @@ EM_JS(int, persist_web_get, (const char *key, char *out, int size), {
 // 1 when a value is stored under key (or the storage cannot say).
 EM_JS(int, persist_web_has, (const char *key), {
     try {
-        return localStorage.getItem(UTF8ToString(key)) == = null ? 0 : 1;
+        return localStorage.getItem(UTF8ToString(key)) == null ? 0 : 1;
     } catch (e) {
         return 1;
     }
@@ -68,7 +70,7 @@ EM_JS(int, persist_web_set, (const char *key, const char *text), {
         localStorage.setItem(UTF8ToString(key), UTF8ToString(text));
         return 0;
     } catch (e) {
-        return e && e.name == = 'QuotaExceededError' ? 1 : 2;
+        return e && e.name == 'QuotaExceededError' ? 1 : 2;
     }
 });
 
@@ -79,6 +81,8 @@ EM_JS(void, persist_web_remove, (const char *key), {
     } catch (e) { /* refused: nothing was stored */
     }
 });
+
+// clang-format on
 
 // The errno of a refused write, so the boxes say it as the terminal's do.
 static int persist_web_errno(int answer) {
