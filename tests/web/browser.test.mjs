@@ -440,6 +440,37 @@ test('a kept state that cannot be read is set aside and said; a good one is read
   await page.close();
 });
 
+test('the calculator keeps its state once the key\'s screen is shown, and only when it changed', async () => {
+  const page = await openPage('vornek.html');
+  await page.evaluate(() => {
+    window.vkSaves = [];
+    const setItem = Storage.prototype.setItem;
+    Storage.prototype.setItem = function (key, value) {
+      if (key === 'vornek.state')
+        vkSaves.push({ display: vk.rows[7].textContent.slice(29, 49).trim(), n: vk.rows[1].textContent.slice(2, 24).trim(), value });
+      return setItem.call(this, key, value);
+    };
+  });
+  await page.focus('#vk-screen');
+  for (const key of ['8', 'F1', 'j', 'Alt-F3', 'Alt-F3']) {
+    const [mod, k] = key.includes('-') ? key.split('-') : [null, key];
+    if (mod) await page.keyboard.down(mod);
+    await page.keyboard.press(k);
+    if (mod) await page.keyboard.up(mod);
+    await waitIdle(page);
+  }
+  const saves = await page.evaluate(() => vkSaves);
+  // 8 goes into X and F1 stores n, each kept with its screen already shown; j
+  // (no key of the calculator's) changes nothing, so nothing is written; Alt-F3
+  // twice takes the stack display down and puts it up again, each kept.
+  assert.deepEqual(saves.map((s) => [s.display, s.n]),
+    [['8.00', 'F1  n=0.00'], ['8.00', 'F1  n=8.00'], ['8.00', 'F1  n=8.00'], ['8.00', 'F1  n=8.00']]);
+  assert.match(saves[1].value, /^vornek-state 1\n(.*\n)*n = 8\n(.*\n)*end\n$/);
+  assert.notEqual(saves[2].value, saves[3].value);
+  assert.equal(await page.evaluate(() => vk.stats.bells), 1);
+  await page.close();
+});
+
 test('text pasted on the screen is typed in', async () => {
   const page = await openPage('vornek.html');
   const paste = (text) => page.evaluate((text) => {
