@@ -471,6 +471,37 @@ test('the calculator keeps its state once the key\'s screen is shown, and only w
   await page.close();
 });
 
+test('storage that is refused or full is said in the error box, and the calculator goes on', async () => {
+  const cases = [
+    { what: 'refused', fault: 'getItem', error: 'SecurityError', box: /Memory cannot be kept.*the browser refuses.*this page storage/s, after: '7.00' },
+    { what: 'full', fault: 'setItem', error: 'QuotaExceededError', box: /Memory cannot be kept.*the browser's storage.*is full.*in this browser/s, after: '47.00' },
+  ];
+  for (const c of cases) {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.evaluateOnNewDocument((fault, error) => {
+      Storage.prototype[fault] = function () { throw new DOMException('no', error); };
+    }, c.fault, c.error);
+    await page.goto(server.url + 'vornek.html');
+    await page.waitForFunction(() => window.vk && vk.stats.frames > 0 && vk.waiter, { timeout: 20000 });
+    await page.focus('#vk-screen');
+    if (c.what === 'full') {
+      await page.keyboard.press('4');
+      await waitIdle(page);
+    }
+    const screen = (await page.evaluate(() => vk.rows.map((r) => r.textContent))).join('\n');
+    assert.match(screen, c.box, c.what);
+    // The box goes with a key, and the calculator takes keys as before (the 4
+    // typed before the box still being typed).
+    await page.keyboard.press('Enter');
+    await waitIdle(page);
+    await page.keyboard.press('7');
+    await waitIdle(page);
+    assert.equal(await displayLine(page), c.after, c.what);
+    await context.close();
+  }
+});
+
 test('text pasted on the screen is typed in', async () => {
   const page = await openPage('vornek.html');
   const paste = (text) => page.evaluate((text) => {
