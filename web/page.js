@@ -87,6 +87,10 @@ vkPaletteSelect.addEventListener('change', () => {
   location.search = query ? '?' + query : '';
 });
 
+// The link to the other program keeps the palette.
+const vkOther = document.getElementById('vk-other');
+if (vkOther && vkPalette !== 'dos') vkOther.href += '?palette=' + vkPalette;
+
 // ---- The high-contrast palette -------------------------------------------------------
 
 // The PC's sixteen colours, as page.css gives them.
