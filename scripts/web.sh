@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# The tutorial in a web browser: build it with Emscripten into build-web/ (Debian's
-# emscripten installed when missing), test it in headless chromium against the
-# headless program, or measure it there.
+# The tutorial and the calculator in a web browser: build them with Emscripten
+# into build-web/ (Debian's emscripten installed when missing), test them in
+# headless chromium against the headless programs, or measure them there.
 #   scripts/web.sh [build|test|bench]      (default build)
 # Serve build-web/ over HTTP to use it (a page opened as a file cannot load its
-# WebAssembly), for instance: python3 -m http.server -d build-web -b 127.0.0.1.
+# WebAssembly), for instance: python3 -m http.server -d build-web -b 127.0.0.1,
+# then open index.html (the tutorial) or vornek.html (the calculator).
 # The tests and the benchmark drive the chromium found on PATH (or VK_CHROMIUM)
 # with puppeteer-core, pinned in tests/web/package.json and its lock file, which
 # never downloads a browser of its own.
@@ -47,8 +48,8 @@ if [ "$what" = bench ]; then
   exec node bench/web/bench.mjs "${@:2}"
 fi
 
-# The headless program's screens come from the normal build's vk_web_screens.
+# The headless programs' screens come from the normal build's vk_web_screens.
 build="${VK_BUILD:-build}"
 [ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -G Ninja -DVK_TESTS=ON >/dev/null
 cmake --build "$build" --target vk_web_screens
-VK_SCREENS="$build/tests/vk_web_screens" node --test tests/web/browser.test.mjs
+VK_SCREENS="$build/tests/vk_web_screens" node --test --test-concurrency=1 tests/web/browser.test.mjs

@@ -1,10 +1,17 @@
-// The page of the tutorial: it draws the program's 80 x 25 screen as text, one
-// element per row and one span per run of cells of one attribute; it hands the
-// browser's key events to the program (which maps them to the PC's keys) and
-// wakes it when a key is there; it rings the bell as the user chose, offers what
-// was printed, and scales the screen to the window. Everything that reaches the
-// page from the program, the address or the storage is written as text, never as
-// markup. The program reaches the page only through the routines on Module below.
+// The page of the tutorial and of the calculator (index.html, vornek.html; the
+// body's data-program names which): it starts the program's script, draws its
+// 80 x 25 screen as text, one element per row and one span per run of cells of
+// one attribute (the frame glyphs in spans of their own, kept from screen
+// readers); it hands the browser's key events, the on-screen keys, taps on the
+// keypad picture and pasted text to the program (which maps them to the PC's
+// keys) and wakes it when a key is there; it tells a screen reader what changed
+// (the menu item chosen, the display line's value); it rings the bell as the user
+// chose, offers what was printed, scales the screen to the room left, says so
+// when the program cannot be loaded, and registers the service worker that keeps
+// the pages for offline use. At the tutorial's normal end it goes on to the
+// calculator. Everything that reaches the page from the program, the address or
+// the storage is written as text, never as markup. The program reaches the page
+// only through the routines on Module below.
 'use strict';
 
 const vkRows = 25;
@@ -16,6 +23,14 @@ const vkBellKey = 'vktutor.bell';
 const vkTextMax = 64; // the bytes of each of the program's two key texts
 const vkArgMax = 32; // the longest program argument taken from the address
 const vkPrinterPath = '/PRN';
+const vkProgram = document.body.dataset.program === 'vornek' ? 'vornek' : 'vktutor';
+const vkProgramName = vkProgram === 'vornek' ? 'the calculator' : 'the tutorial';
+// Logical attributes the page reads a screen by (kit.h): the display line, the
+// tutorial menu and its bar.
+const vkAttrDisplayLine = 6, vkAttrMenuBar = 31, vkAttrMenu = 34;
+// The calculator's display line: its row and columns.
+const vkDisplayRow = 7, vkDisplayFrom = 29, vkDisplayTo = 49;
+const vkContrastMin = 4.6; // a little above 4.5:1, so rounding never takes a pair below
 
 const vkScreen = document.getElementById('vk-screen');
 const vkCursor = document.getElementById('vk-cursor');
@@ -28,6 +43,8 @@ const vkPaper = document.getElementById('vk-paper');
 // benchmark read.
 const vk = {
   rows: [],          // the row elements, top first
+  spoken: {},        // what the screen reader was last told of the menu and the display line
+  paste: [],         // pasted characters not yet handed to the program
   glyphs: [],        // the character of every code page 437 byte
   waiter: null,      // resolves the program's key wait
   wakePosted: false, // a wake waits behind the browser's input
@@ -43,7 +60,8 @@ window.vk = vk;
 // ---- Settings from the address and the storage ---------------------------------------
 
 const vkParams = new URLSearchParams(location.search);
-const vkMono = vkParams.get('palette') === 'mono';
+const vkPalette = ['mono', 'contrast'].includes(vkParams.get('palette')) ? vkParams.get('palette') : 'dos';
+const vkMono = vkPalette === 'mono';
 
 // The bell the user chose last time; anything else stored counts as the first choice.
 function vkBellChoice() {
@@ -58,10 +76,71 @@ vkBellSelect.addEventListener('change', () => {
   vkScreen.focus();
 });
 
-const vkPaletteLink = document.getElementById('vk-palette');
-if (vkMono) {
-  vkPaletteLink.textContent = 'Colour';
-  vkPaletteLink.href = '?';
+// The palette choice on the bar reloads the page with its address.
+const vkPaletteSelect = document.getElementById('vk-palette');
+vkPaletteSelect.value = vkPalette;
+vkPaletteSelect.addEventListener('change', () => {
+  const params = new URLSearchParams(location.search);
+  if (vkPaletteSelect.value === 'dos') params.delete('palette');
+  else params.set('palette', vkPaletteSelect.value);
+  const query = params.toString();
+  location.search = query ? '?' + query : '';
+});
+
+// The link to the other program keeps the palette.
+const vkOther = document.getElementById('vk-other');
+if (vkOther && vkPalette !== 'dos') vkOther.href += '?palette=' + vkPalette;
+
+// ---- The high-contrast palette -------------------------------------------------------
+
+// The PC's sixteen colours, as page.css gives them.
+const vkDosColours = ['#000000', '#0000aa', '#00aa00', '#00aaaa', '#aa0000', '#aa00aa', '#aa5500', '#aaaaaa',
+  '#555555', '#5555ff', '#55ff55', '#55ffff', '#ff5555', '#ff55ff', '#ffff55', '#ffffff'];
+
+// A colour's relative luminance, as WCAG 2 defines it.
+function vkLuminance(rgb) {
+  const [r, g, b] = rgb.map((v) => {
+    const c = v / 255;
+    return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+  });
+  return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+}
+
+function vkRatio(a, b) {
+  const la = vkLuminance(a), lb = vkLuminance(b);
+  return (Math.max(la, lb) + 0.05) / (Math.min(la, lb) + 0.05);
+}
+
+const vkRgb = (hex) => [1, 3, 5].map((k) => parseInt(hex.substr(k, 2), 16));
+const vkHex = (rgb) => '#' + rgb.map((v) => Math.round(v).toString(16).padStart(2, '0')).join('');
+
+// The colour nearest the foreground's that reads on the background: mixed
+// towards black or white, whichever the background lets go further, until the
+// pair reaches the minimum (black or white themselves always do).
+function vkReadable(fg, bg) {
+  const towards = vkRatio([0, 0, 0], bg) > vkRatio([255, 255, 255], bg) ? [0, 0, 0] : [255, 255, 255];
+  for (let t = 0; t <= 1.0001; t += 0.05) {
+    const mixed = fg.map((v, k) => Math.round(v + (towards[k] - v) * t));
+    if (vkRatio(mixed, bg) >= vkContrastMin) return mixed;
+  }
+  return towards;
+}
+
+// Every foreground on every background of the DOS colours, made readable: one
+// rule a pair, added to the page's own style sheet.
+function vkContrastRules() {
+  const sheet = [...document.styleSheets].find((s) => /page\.css$/.test(s.href || ''));
+  if (!sheet) return;
+  for (let bg = 0; bg < 8; bg++)
+    for (let fg = 0; fg < 16; fg++) {
+      const colour = vkHex(vkReadable(vkRgb(vkDosColours[fg]), vkRgb(vkDosColours[bg])));
+      sheet.insertRule(`.vk-contrast .f${fg}.g${bg} { color: ${colour}; }`, sheet.cssRules.length);
+    }
+}
+
+if (vkPalette === 'contrast') {
+  vkContrastRules();
+  vkScreen.classList.add('vk-contrast');
 }
 
 // ---- The screen ------------------------------------------------------------------------
@@ -88,12 +167,16 @@ function vkMeasure() {
   probe.remove();
 }
 
-// Scale the screen to the window, keeping the cells' shape.
+// Scale the screen to the room the window leaves beside the bar (and, on a
+// narrow window, the on-screen keys below it), keeping the cells' shape; on a
+// phone the width decides.
 function vkFit() {
   const width = document.documentElement.clientWidth - 24;
-  const height = window.innerHeight - 24;
-  const size = Math.min(width / (vkCols * vkCellWidth), height / (vkRows * vkCellHeight));
-  vkScreen.style.setProperty('--vk-font', Math.max(6, Math.floor(size * 2) / 2) + 'px');
+  const bar = document.getElementById('vk-bar').getBoundingClientRect().height;
+  const height = window.innerHeight - bar - 40;
+  let size = Math.min(width / (vkCols * vkCellWidth), height / (vkRows * vkCellHeight));
+  if (width < 600) size = width / (vkCols * vkCellWidth);
+  vkScreen.style.setProperty('--vk-font', Math.max(3, Math.floor(size * 4) / 4) + 'px');
 }
 
 vkMeasure();
@@ -105,7 +188,14 @@ function vkClasses(attr) {
   return 'f' + (attr & 15) + ' g' + ((attr >> 4) & 7) + (attr & 128 ? ' b' : '');
 }
 
-// Rewrite one row from the cells in the program's memory.
+// The code page 437 bytes of the frame glyphs (the lines and corners of boxes,
+// the shades and blocks), which a screen reader should not read out.
+function vkIsFrame(b) {
+  return b >= 176 && b <= 223;
+}
+
+// Rewrite one row from the cells in the program's memory: a span for each run
+// of one attribute, split where frame glyphs begin and end.
 function vkDrawRow(r, cells) {
   const heap = Module.HEAPU8;
   const spans = [];
@@ -113,18 +203,94 @@ function vkDrawRow(r, cells) {
   let c = 0;
   while (c < vkCols) {
     const attr = heap[at + 1];
+    const frame = vkIsFrame(heap[at]);
     let text = '';
-    while (c < vkCols && heap[at + 1] === attr) {
+    while (c < vkCols && heap[at + 1] === attr && vkIsFrame(heap[at]) === frame) {
       text += vk.glyphs[heap[at]];
       at += vkCellBytes;
       c++;
     }
     const span = document.createElement('span');
     span.className = vkClasses(attr);
+    if (frame) span.setAttribute('aria-hidden', 'true');
     span.textContent = text;
     spans.push(span);
   }
   vk.rows[r].replaceChildren(...spans);
+}
+
+// A row's text for a screen reader: the frame glyphs left out, runs of blanks as one.
+function vkSpoken(r, cells, from = 0, to = vkCols) {
+  const heap = Module.HEAPU8;
+  let text = '';
+  for (let c = from; c < to; c++) {
+    const b = heap[cells + (r * vkCols + c) * vkCellBytes];
+    text += vkIsFrame(b) ? ' ' : vk.glyphs[b];
+  }
+  return text.replace(/\s+/g, ' ').trim();
+}
+
+// The logical attribute of a cell.
+function vkLogical(cells, r, c) {
+  return Module.HEAPU8[cells + (r * vkCols + c) * vkCellBytes + 2];
+}
+
+// The menu on the screen, if any: the rows it spans and what a screen reader
+// says of the item its bar is on ("Using the Calculator, item 2 of 6").
+function vkMenu(cells) {
+  for (let r = 0; r < vkRows; r++)
+    for (let c = 1; c < vkCols; c++) {
+      if (vkLogical(cells, r, c) !== vkAttrMenuBar || vkLogical(cells, r, c - 1) !== vkAttrMenu) continue;
+      let end = c;
+      while (end < vkCols && vkLogical(cells, r, end) === vkAttrMenuBar) end++;
+      // The menu's rows: its blank margin beside the bar's column, in the menu's colours.
+      const inside = (row) => row >= 0 && row < vkRows && vkLogical(cells, row, c - 1) === vkAttrMenu &&
+        Module.HEAPU8[cells + (row * vkCols + c - 1) * vkCellBytes] === 32;
+      let top = r, bottom = r;
+      while (inside(top - 1)) top--;
+      while (inside(bottom + 1)) bottom++;
+      const items = [];
+      let chosen = 0;
+      for (let row = top; row <= bottom; row++) {
+        const text = vkSpoken(row, cells, c, end);
+        if (!text) continue;
+        items.push(text);
+        if (row === r) chosen = items.length;
+      }
+      if (!chosen) return null;
+      return { top: top - 1, bottom: bottom + 1, said: `${items[chosen - 1]}, item ${chosen} of ${items.length}` };
+    }
+  return null;
+}
+
+// The calculator's display line, when it is on the screen.
+function vkDisplayLine(cells) {
+  if (vkProgram !== 'vornek') return null;
+  for (let c = vkDisplayFrom; c < vkDisplayTo; c++)
+    if (vkLogical(cells, vkDisplayRow, c) !== vkAttrDisplayLine) return null;
+  return vkSpoken(vkDisplayRow, cells, vkDisplayFrom, vkDisplayTo);
+}
+
+// What a screen reader is told of a new frame: the item a menu's bar moved to,
+// or the display line's new value, or else the rows that changed.
+function vkTell(cells, rows) {
+  const menu = vkMenu(cells);
+  const display = vkDisplayLine(cells);
+  const said = [];
+  let displayChanged = display !== null && display !== vk.spoken.display && Module.HEAPU8[rows + vkDisplayRow];
+  if (displayChanged && vk.spoken.display !== undefined) {
+    said.push(display);
+  } else {
+    for (let r = 0; r < vkRows; r++) {
+      if (!Module.HEAPU8[rows + r] || (menu && r >= menu.top && r <= menu.bottom)) continue;
+      const text = vkSpoken(r, cells);
+      if (text) said.push(text);
+    }
+  }
+  if (menu && menu.said !== vk.spoken.menu) said.push(menu.said);
+  vk.spoken.menu = menu ? menu.said : null;
+  if (display !== null) vk.spoken.display = display;
+  if (said.length) vkLive.textContent = said.join('\n');
 }
 
 // The program's routines: start, colour, draw, bell, key wait, end.
@@ -146,22 +312,21 @@ var Module = {
 
   // Redraw the rows that changed, place the cursor, and tell a screen reader.
   vkDraw(cells, rows, row, col, visible) {
-    const said = [];
-    for (let r = 0; r < vkRows; r++) {
-      if (!Module.HEAPU8[rows + r]) continue;
-      vkDrawRow(r, cells);
-      const text = vk.rows[r].textContent.trim();
-      if (text) said.push(text);
-    }
+    vk.cells = cells;
+    for (let r = 0; r < vkRows; r++)
+      if (Module.HEAPU8[rows + r]) vkDrawRow(r, cells);
     vk.cursor = { row, col, visible };
     vkCursor.hidden = !visible;
     if (visible) {
       vkCursor.style.left = col + 'ch';
       vkCursor.style.top = 'calc(' + (row + 1) * vkCellHeight + 'em - 0.25em)';
     }
-    if (said.length) vkLive.textContent = said.join('\n');
+    vkTell(cells, rows);
     const now = performance.now();
-    if (!vk.stats.frames) vk.stats.firstFrame = now;
+    if (!vk.stats.frames) {
+      vk.stats.firstFrame = now;
+      document.getElementById('vk-loading').hidden = true;
+    }
     vk.stats.frames++;
     vk.stats.lastFrame = now;
     vkPrinterCheck();
@@ -193,6 +358,7 @@ var Module = {
     return new Promise((resolve) => {
       if (vk.ended) return;
       vk.waiter = resolve;
+      vkPasteFeed();
       if (Module._web_keys_ready()) vkWake();
     });
   },
@@ -202,10 +368,24 @@ var Module = {
     vk.ended = true;
     vk.status = status;
     const end = document.getElementById('vk-end');
-    end.textContent = (message ? message + '. ' : '') + 'The tutorial has ended' +
-      (status ? ' (status ' + status + ')' : '') + '; reload the page to start it again.';
-    end.hidden = false;
     vkPrinterCheck();
+    // The tutorial's last item leads to the calculator it teaches (unless
+    // something printed would be lost on the way).
+    if (vkProgram === 'vktutor' && status === 0 && !message && vk.printed === vk.saved) {
+      end.textContent = 'The tutorial has ended; on to the calculator.';
+      end.hidden = false;
+      location.assign('vornek.html' + location.search);
+      return;
+    }
+    end.textContent = (message ? message + '. ' : '') + (vkProgram === 'vornek' ? 'The calculator' : 'The tutorial') +
+      ' has ended' + (status ? ' (status ' + status + ')' : '') + '; reload the page to start it again.';
+    if (vkProgram === 'vktutor' && !status) end.textContent += ' The calculator is at vornek.html.';
+    end.hidden = false;
+  },
+
+  // The program cannot run: its WebAssembly did not load or start.
+  onAbort(what) {
+    if (!vk.failed) vkFail(`The WebAssembly of ${vkProgramName} (${vkProgram}.wasm) could not be started: ${what}.`);
   },
 };
 
@@ -261,27 +441,41 @@ function vkKeyDown(e) {
   // Tab and Shift-Tab move the focus as on any page (the tutorial has no use for
   // them), so the keyboard alone can leave the screen.
   if (e.key === 'Tab' && !e.ctrlKey && !e.altKey && !e.metaKey) return;
+  // Ctrl-V and Shift-Ins paste: the browser's paste event brings the text as keys.
+  const pasting = (e.ctrlKey && !e.altKey && (e.key === 'v' || e.key === 'V')) ||
+    (e.shiftKey && !e.ctrlKey && !e.altKey && e.key === 'Insert');
+  if (pasting) return;
   if (e.key === 'Alt' || e.key === 'AltGraph') e.preventDefault(); // the browser's menu bar
+  if (!vkSend(String(e.key), String(e.code), vkMods(e), e.timeStamp)) return;
+  e.preventDefault();
+  e.stopPropagation();
+}
+
+// Hand one key (a key event's key and code values and its modifiers) to the
+// program and wake it; false when the key is not the program's.
+function vkSend(key, code, mods, when = performance.now()) {
   // The program is suspended in its key wait here, so the texts go through its own
   // buffers rather than its stack.
   const texts = Module._web_key_texts();
-  stringToUTF8(String(e.key), texts, vkTextMax);
-  stringToUTF8(String(e.code), texts + vkTextMax, vkTextMax);
-  const taken = Module._web_key_event(texts, texts + vkTextMax, vkMods(e), performance.now());
-  if (!taken) return;
-  e.preventDefault();
-  e.stopPropagation();
+  stringToUTF8(key, texts, vkTextMax);
+  stringToUTF8(code, texts + vkTextMax, vkTextMax);
+  const taken = Module._web_key_event(texts, texts + vkTextMax, mods, performance.now());
+  if (!taken) return false;
   vk.stats.keys++;
-  vk.stats.lastKey = e.timeStamp;
+  vk.stats.lastKey = when;
   if (taken & 2) setTimeout(vkTick, Module._web_esc_wait() + 1);
   vkWake();
+  return true;
 }
 
 vkScreen.addEventListener('keydown', vkKeyDown);
 vkScreen.addEventListener('keyup', (e) => {
   if (e.key === 'Alt') e.preventDefault();
 });
-window.addEventListener('load', () => vkScreen.focus());
+window.addEventListener('load', () => {
+  vkScreen.focus();
+  vkFit();
+});
 
 // Full screen, with the browser asked to pass on the keys it would keep.
 document.getElementById('vk-full').addEventListener('click', async () => {
@@ -343,3 +537,193 @@ document.getElementById('vk-download').addEventListener('click', () => { vk.save
 window.addEventListener('beforeunload', (e) => {
   if (vk.printed > vk.saved) e.preventDefault();
 });
+
+// ---- Paste --------------------------------------------------------------------------------
+
+// Pasted text goes in as the keys that type it, a line break as Enter, as in a
+// terminal. The program's queue holds a limited number of keys, so they are
+// handed over a part at a time, topped up whenever the program waits.
+const vkPasteMax = 4096, vkPasteBatch = 64;
+
+function vkPasteFeed() {
+  while (vk.paste.length && Module._web_keys_ready() < vkPasteBatch) {
+    const ch = vk.paste.shift();
+    if (ch === '\n') vkSend('Enter', 'Enter', 0);
+    else vkSend(ch, '', 0);
+  }
+}
+
+vkScreen.addEventListener('paste', (e) => {
+  if (vk.ended || !Module.calledRun) return;
+  e.preventDefault();
+  const text = (e.clipboardData ? e.clipboardData.getData('text/plain') : '').replace(/\r\n?/g, '\n');
+  for (const ch of text.slice(0, vkPasteMax)) if (ch === '\n' || ch >= ' ') vk.paste.push(ch);
+  vkPasteFeed();
+});
+
+// ---- The on-screen keys -------------------------------------------------------------------
+
+// Each button: what it shows, its name for a screen reader (as the key strips
+// write it), and the key event it stands for.
+const vkPadKeys = [
+  ['ESC', 'ESC', 'Escape'], ['F1'], ['F2'], ['F3'], ['F4'], ['F5'], ['F6'], ['F7'], ['F8'], ['F9'], ['F10'],
+  ['7'], ['8'], ['9'], ['/'], ['4'], ['5'], ['6'], ['*'], ['1'], ['2'], ['3'], ['-'], ['0'], ['.'], ['+'],
+  ['Enter', 'Enter', 'Enter'],
+  ['\u2191', 'Up', 'ArrowUp'], ['\u2193', 'Down', 'ArrowDown'], ['\u2190', 'Left', 'ArrowLeft'],
+  ['\u2192', 'Right', 'ArrowRight'], ['PgUp', 'PgUp', 'PageUp'], ['PgDn', 'PgDn', 'PageDown'],
+  ['Home'], ['End'], ['Ins', 'Ins', 'Insert'], ['Del', 'Del', 'Delete'], ['\u232b', 'Backspace', 'Backspace'],
+  ...'s x c f k t p A d a g h m H T R w v l % ^ q \\ e y n'.split(' ').map((k) => [k]),
+];
+const vkLatchKeys = [['SHFT', vkModShift], ['ALT', vkModAlt], ['CTRL', vkModCtrl]];
+const vkLatched = { mods: 0, buttons: [] };
+
+// The code value of a character key, as a keyboard would give it.
+function vkCodeOf(ch) {
+  if (/^[a-z]$/i.test(ch)) return 'Key' + ch.toUpperCase();
+  if (/^[0-9]$/.test(ch)) return 'Digit' + ch;
+  return '';
+}
+
+// Press an on-screen key with the modifiers latched, then let them go.
+function vkPadPress(key) {
+  const mods = vkLatched.mods;
+  let value = key;
+  if (key.length === 1 && (mods & vkModShift) && /[a-z]/.test(key)) value = key.toUpperCase();
+  vkSend(value, key.length === 1 ? vkCodeOf(key) : key, mods);
+  vkLatched.mods = 0;
+  for (const b of vkLatched.buttons) b.setAttribute('aria-pressed', 'false');
+}
+
+function vkPadButton(pad, text, label) {
+  const b = document.createElement('button');
+  b.type = 'button';
+  b.textContent = text;
+  b.setAttribute('aria-label', label);
+  // The screen keeps the focus, so the keyboard goes on typing into it.
+  b.addEventListener('pointerdown', (e) => e.preventDefault());
+  pad.appendChild(b);
+  return b;
+}
+
+function vkPadBuild() {
+  const pad = document.getElementById('vk-pad');
+  for (const [text, mod] of vkLatchKeys) {
+    const b = vkPadButton(pad, text, text);
+    b.classList.add('vk-latch');
+    b.setAttribute('aria-pressed', 'false');
+    b.addEventListener('click', () => {
+      vkLatched.mods ^= mod;
+      b.setAttribute('aria-pressed', String(Boolean(vkLatched.mods & mod)));
+    });
+    vkLatched.buttons.push(b);
+  }
+  for (const [text, label = text, key = text] of vkPadKeys) {
+    const b = vkPadButton(pad, text, label);
+    b.addEventListener('click', () => {
+      if (!vk.ended && Module.calledRun) vkPadPress(key);
+    });
+  }
+}
+vkPadBuild();
+
+// ---- Taps on the keypad picture -----------------------------------------------------------
+
+// The calculator's keypad picture: where each key's name is on the screen (row,
+// column, the name), the cells a tap on it may land on (rows and columns, ends
+// included), and the key.
+const vkPictureKeys = [
+  ...['F1', 'F2', 'F3', 'F4', 'F5'].map((k, i) => ({ at: [9, 26 + 4 * i, k], rows: [9, 10], cols: [25 + 4 * i, 28 + 4 * i], key: k })),
+  ...['F6', 'F7', 'F8', 'F9'].map((k, i) => ({ at: [12, 26 + 4 * i, k], rows: [12, 13], cols: [25 + 4 * i, 28 + 4 * i], key: k })),
+  { at: [12, 41, 'F10'], rows: [12, 13], cols: [41, 44], key: 'F10' },
+  { at: [9, 46, 'E'], rows: [9, 13], cols: [45, 46], key: 'Enter' },
+  ...['7', '8', '9', '*', '4', '5', '6', '-', '1', '2', '3'].map((k, i) => {
+    const row = [9, 11, 13][Math.floor(i / 4)], col = 48 + 2 * (i % 4);
+    return { at: [row, col, k], rows: [row, row + 1], cols: [col, col + 1], key: k };
+  }),
+  { at: [14, 54, '+'], rows: [13, 15], cols: [54, 55], key: '+' },
+  { at: [15, 46, '/'], rows: [15, 15], cols: [45, 47], key: '/' },
+  { at: [15, 49, '0'], rows: [15, 15], cols: [48, 50], key: '0' },
+  { at: [15, 52, '.'], rows: [15, 15], cols: [51, 53], key: '.' },
+  ...[['Clr', 'c'], ['Clx', 'x'], ['Clf', 'f'], ['Chs', 's']].map(([name, k], i) =>
+    ({ at: [15, 26 + 4 * i, name], rows: [15, 15], cols: [25 + 4 * i, 29 + 4 * i], key: k })),
+];
+
+// The key of the picture under a cell, when the picture shows that key there.
+function vkPictureKey(row, col) {
+  if (vkProgram !== 'vornek' || !vk.cells) return null;
+  for (const k of vkPictureKeys) {
+    if (row < k.rows[0] || row > k.rows[1] || col < k.cols[0] || col > k.cols[1]) continue;
+    const [r, c, name] = k.at;
+    let shown = '';
+    for (let i = 0; i < name.length; i++) shown += vk.glyphs[Module.HEAPU8[vk.cells + (r * vkCols + c + i) * vkCellBytes]];
+    return shown === name ? k.key : null;
+  }
+  return null;
+}
+
+vkScreen.addEventListener('click', (e) => {
+  if (vk.ended || !Module.calledRun || String(window.getSelection()).length) return;
+  const box = vk.rows[0].getBoundingClientRect();
+  const cellWidth = box.width / vkCols, cellHeight = box.height;
+  const row = Math.floor((e.clientY - box.top) / cellHeight), col = Math.floor((e.clientX - box.left) / cellWidth);
+  const key = vkPictureKey(row, col);
+  if (key) vkPadPress(key);
+});
+
+// ---- The focus ------------------------------------------------------------------------------
+
+// A cue while the screen does not have the keys.
+const vkUnfocused = document.getElementById('vk-unfocused');
+function vkFocusCue() {
+  vkUnfocused.hidden = document.activeElement === vkScreen;
+}
+vkScreen.addEventListener('focus', vkFocusCue);
+vkScreen.addEventListener('blur', vkFocusCue);
+window.addEventListener('blur', vkFocusCue);
+window.addEventListener('focus', vkFocusCue);
+
+// ---- Loading the program ----------------------------------------------------------------------
+
+// Say on the page what failed and what to try.
+function vkFail(what) {
+  const box = document.getElementById('vk-fail');
+  const tries = location.protocol === 'file:'
+    ? 'The page is open as a file, and browsers load WebAssembly over HTTP only: serve the directory, ' +
+      'for instance with "python3 -m http.server", and open it from there.'
+    : 'Reload the page; if it fails again, check that every file of the build directory is served ' +
+      '(the .js and .wasm beside the page) and that the site\'s Content-Security-Policy allows ' +
+      '\'wasm-unsafe-eval\'.';
+  box.textContent = what + ' ' + tries;
+  box.hidden = false;
+  document.getElementById('vk-loading').hidden = true;
+  vk.failed = what;
+}
+
+// A fetch or a start that fails before the program runs, where the runtime
+// does not report it itself (a page opened as a file fails that way).
+window.addEventListener('unhandledrejection', (e) => {
+  if (Module.calledRun || vk.failed) return;
+  const reason = e.reason && e.reason.message ? e.reason.message : String(e.reason);
+  vkFail(`The WebAssembly of ${vkProgramName} (${vkProgram}.wasm) could not be loaded: ${reason}.`);
+});
+
+if (typeof WebAssembly !== 'object') {
+  vkFail(`This browser cannot run WebAssembly, which ${vkProgramName} needs.`);
+} else if (location.protocol === 'file:') {
+  // Browsers fetch nothing for a page opened as a file, and say nothing the page
+  // could catch when the WebAssembly's fetch fails.
+  vkFail(`The WebAssembly of ${vkProgramName} (${vkProgram}.wasm) cannot be loaded.`);
+} else {
+  const script = document.createElement('script');
+  script.src = vkProgram + '.js';
+  script.addEventListener('error', () => vkFail(`The script of ${vkProgramName} (${vkProgram}.js) could not be loaded.`));
+  document.body.appendChild(script);
+}
+
+// Kept for offline use once loaded over HTTP (a page opened as a file has none).
+if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+  navigator.serviceWorker.register('sw.js').catch(() => { /* refused: the page works online */ });
+}
+
+vkFocusCue();
+vkFit();

@@ -132,6 +132,12 @@ void bk_present() {
     shown_valid = 1;
 }
 
+// Show the screen now, outside a key wait (the calculator does before it keeps
+// its state, so the key's screen comes first).
+void bk_flush() {
+    bk_present();
+}
+
 // Wait for a key and take it.
 KeyCode bk_key_get() {
     bk_present();

@@ -83,12 +83,51 @@ KeyCode web_decode_char(unsigned c, int mods) {
     return n == len ? key : kc_none;
 }
 
+// A browser shortcut: the physical key's letter or digit (so that a layout of
+// another script keeps it), or the key value, and the modifiers it is held with.
+struct Shortcut {
+    unsigned key;
+    int mods;
+};
+
+const Shortcut web_shortcuts[] = {
+    {'r', key_mod_ctrl}, {'l', key_mod_ctrl}, {'d', key_mod_alt},
+    {'f', key_mod_ctrl}, {'p', key_mod_ctrl}, {'s', key_mod_ctrl},
+    {'d', key_mod_ctrl}, {'0', key_mod_ctrl}, {'i', key_mod_ctrl | key_mod_shift},
+};
+
+// The zoom keys' values under Ctrl, with Shift or without, on any layout's
+// main keys or the number pad.
+const char *const web_zoom_keys[] = {"+", "=", "-", "_"};
+
 } // namespace
+
+// 1 for a browser shortcut the programs leave to the browser.
+int web_key_browsers(const char *key, const char *code, int mods) {
+    if (!key) return 0;
+    if (!code) code = "";
+    mods &= key_mod_shift | key_mod_alt | key_mod_ctrl;
+    if (mods == key_mod_alt && (!strcmp(key, "ArrowLeft") || !strcmp(key, "ArrowRight"))) return 1;
+    if ((mods & ~key_mod_shift) == key_mod_ctrl) {
+        for (const char *zoom : web_zoom_keys)
+            if (!strcmp(key, zoom)) return 1;
+        if (!strcmp(code, "NumpadAdd") || !strcmp(code, "NumpadSubtract")) return 1;
+    }
+    unsigned c = web_code_char(code);
+    if (!c) {
+        c = web_key_char(key);
+        if (c >= 'A' && c <= 'Z') c = c - 'A' + 'a';
+    }
+    for (const Shortcut &s : web_shortcuts)
+        if (c == s.key && mods == s.mods) return 1;
+    return 0;
+}
 
 // Map one key event to the PC's key.
 KeyCode web_key(const char *key, const char *code, int mods) {
     if (!key || (mods & web_mod_meta)) return 0;
     if (!code) code = "";
+    if (!(mods & web_mod_altgraph) && web_key_browsers(key, code, mods)) return 0;
     if (mods & web_mod_altgraph) mods &= ~(key_mod_alt | key_mod_ctrl);
     mods &= key_mod_shift | key_mod_alt | key_mod_ctrl;
     for (const NamedKey &k : web_extended)

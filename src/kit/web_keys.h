@@ -19,9 +19,16 @@ constexpr int web_mod_altgraph = 16; // AltGr held: the key types its character 
 constexpr int web_esc_wait_ms = 250;
 
 // The KeyCode of a key event; 0 when the event is no key of the PC's and stays
-// the browser's (a modifier alone, a dead key, F11 and F12, the system key held).
+// the browser's (a modifier alone, a dead key, F11 and F12, the system key held,
+// and the browser's own shortcuts that web_key_browsers names).
 // A character the PC cannot type gives kc_none, as in the terminal.
 KeyCode web_key(const char *key, const char *code, int mods);
+
+// 1 for the browser's own shortcuts that neither program uses, which stay the
+// browser's: reload (Ctrl-R), the address (Ctrl-L, Alt-D), find (Ctrl-F),
+// print (Ctrl-P), save (Ctrl-S), bookmark (Ctrl-D), zoom (Ctrl with +, =, - or
+// 0), the developer tools (Ctrl-Shift-I) and history (Alt-Left, Alt-Right).
+int web_key_browsers(const char *key, const char *code, int mods);
 
 // The Alt form of a key already read, as ESC in front of it makes it.
 KeyCode web_key_alt(KeyCode key);

@@ -110,6 +110,31 @@ TEST(WebKeys, EventsAreThePcKeys) {
         {"", "", 0, 0},
         {"a", "KeyA", web_mod_meta, 0},
         {"F4", "F4", alt | web_mod_meta, 0},
+        // The browser's own shortcuts, on any layout; the same letters otherwise
+        // held are the PC's keys (Ctrl-R is 18, Alt-R the scan code 19).
+        {"r", "KeyR", ctrl, 0},
+        {"R", "KeyR", ctrl | shift, 18},
+        {"r", "KeyR", alt, -19},
+        {"\u043a", "KeyR", ctrl, 0},
+        {"l", "KeyL", ctrl, 0},
+        {"d", "KeyD", alt, 0},
+        {"d", "KeyD", ctrl, 0},
+        {"D", "KeyD", alt | shift, -32},
+        {"f", "KeyF", ctrl, 0},
+        {"f", "KeyF", alt, -33},
+        {"p", "KeyP", ctrl, 0},
+        {"s", "KeyS", ctrl, 0},
+        {"I", "KeyI", ctrl | shift, 0},
+        {"i", "KeyI", ctrl, 9},
+        {"+", "Equal", ctrl | shift, 0},
+        {"=", "Equal", ctrl, 0},
+        {"-", "Minus", ctrl, 0},
+        {"+", "NumpadAdd", ctrl, 0},
+        {"-", "NumpadSubtract", ctrl, 0},
+        {"0", "Digit0", ctrl, 0},
+        {"ArrowLeft", "ArrowLeft", alt, 0},
+        {"ArrowRight", "ArrowRight", alt, 0},
+        {"ArrowLeft", "ArrowLeft", ctrl, -115},
     };
     for (const Event &e : events)
         EXPECT_EQ(web_key(e.key, e.code, e.mods), e.expected)

@@ -2,13 +2,16 @@
 // browser tests, which type the same keys into the web program and compare what
 // its page shows cell for cell.
 //   vk_web_screens <key file> <output file> [--printer FILE] [--arg TEXT] [--mono]
+//                  [--calculator STATE]
 // Run it where the help text is (the repository's top directory); the key file
 // names its keys as tools/screenshot/keyfile.h says. The output holds the
 // program's exit status (null while it still waited for a key) and each screen
 // taken: its name, its 25 rows as text, its attribute bytes as hexadecimal, the
 // cursor and the bells rung so far; and the screen the run ended on, as "last".
 // --printer names the printer's file (default none), --arg gives the program an
-// argument (given again for another), --mono the monochrome palette.
+// argument (given again for another), --mono the monochrome palette,
+// --calculator runs the calculator rather than the tutorial, its state kept in
+// the file STATE (which the caller makes fresh, as a first visit's storage is).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -60,11 +63,12 @@ std::string screens_json_screen(const std::string &name, const HlScreen &s) {
 int main(int argc, char **argv) {
     if (argc < 3) {
         fprintf(stderr, "usage: vk_web_screens <key file> <output file> [--printer FILE] "
-                        "[--arg TEXT] [--mono]\n");
+                        "[--arg TEXT] [--mono] [--calculator STATE]\n");
         return 2;
     }
     const char *printer = "/dev/null";
     std::vector<std::string> args = {"vktutor"};
+    const char *state = nullptr;
     hl_colour = 1;
     for (int k = 3; k < argc; k++) {
         if (!strcmp(argv[k], "--printer") && k + 1 < argc)
@@ -73,6 +77,8 @@ int main(int argc, char **argv) {
             args.push_back(argv[++k]);
         else if (!strcmp(argv[k], "--mono"))
             hl_colour = 0;
+        else if (!strcmp(argv[k], "--calculator") && k + 1 < argc)
+            state = argv[++k];
         else {
             fprintf(stderr, "vk_web_screens: unknown option %s\n", argv[k]);
             return 2;
@@ -84,6 +90,10 @@ int main(int argc, char **argv) {
 
     unsetenv("NO_COLOR");
     setenv("VKTUTOR_PRINTER", printer, 1);
+    if (state) {
+        args[0] = "vornek";
+        setenv("VORNEK_STATE", state, 1);
+    }
     int colour = hl_colour;
     hl_reset(keys);
     hl_colour = colour;
@@ -92,7 +102,10 @@ int main(int argc, char **argv) {
     program_argv.push_back(nullptr);
     std::string status = "null";
     try {
-        vk_main(int(args.size()), program_argv.data());
+        if (state)
+            vornek_main(int(args.size()), program_argv.data());
+        else
+            vk_main(int(args.size()), program_argv.data());
     } catch (const HlExit &e) {
         status = std::to_string(e.status);
     } catch (const HlOutOfKeys &) {

@@ -1,0 +1,294 @@
+// The calculator's memory in a web browser (the routines of persist.h, for the
+// web build, which compiles this file in place of persist.cpp): the state file's
+// own text kept in the page's local storage under one key, persist_path(). A
+// text that cannot be used is kept aside under that key with ".bad" (then ".1",
+// ".2" ...) and never written over; the defaults stay and the error box says so.
+// The storage writes a value whole or not at all, so there is no temporary
+// copy; the state is written once the key's screen has been shown.
+//
+// Elsewhere this file is empty: the terminal's memory is persist.cpp.
+#if defined(__EMSCRIPTEN__)
+
+#include <emscripten.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "face/face.h"
+#include "kit/kit.h"
+#include "vornek/persist.h"
+
+Persist persist;
+
+namespace {
+
+// The storage key of the state; names tried when a text goes aside.
+constexpr const char persist_web_key[] = "vornek.state";
+constexpr int persist_aside_max = 1000;
+
+// What the storage answered.
+constexpr int persist_web_none = 0;     // no value under the key
+constexpr int persist_web_got = 1;      // the value, in the buffer given
+constexpr int persist_web_refused = -1; // the storage cannot be used at all
+constexpr int persist_web_large = -2;   // the value is larger than a state text may be
+
+} // namespace
+
+// ---- The page's storage -----------------------------------------------------------------
+// (JavaScript, which the formatter would take for C++.)
+// clang-format off
+
+// The value under key as UTF-8 in out (of size bytes with its NUL): one of the
+// persist_web_* answers.
+EM_JS(int, persist_web_get, (const char *key, char *out, int size), {
+    let value;
+    try {
+        value = localStorage.getItem(UTF8ToString(key));
+    } catch (e) {
+        return -1;
+    }
+    if (value == null) return 0;
+    if (lengthBytesUTF8(value) + 1 > size) return -2;
+    stringToUTF8(value, out, size);
+    return 1;
+});
+
+// 1 when a value is stored under key (or the storage cannot say).
+EM_JS(int, persist_web_has, (const char *key), {
+    try {
+        return localStorage.getItem(UTF8ToString(key)) == null ? 0 : 1;
+    } catch (e) {
+        return 1;
+    }
+});
+
+// Store the text under key: 0, 1 when the storage is full, 2 when it is refused.
+EM_JS(int, persist_web_set, (const char *key, const char *text), {
+    try {
+        localStorage.setItem(UTF8ToString(key), UTF8ToString(text));
+        return 0;
+    } catch (e) {
+        return e && e.name == 'QuotaExceededError' ? 1 : 2;
+    }
+});
+
+// Remove the value under key.
+EM_JS(void, persist_web_remove, (const char *key), {
+    try {
+        localStorage.removeItem(UTF8ToString(key));
+    } catch (e) { /* refused: nothing was stored */
+    }
+});
+
+// clang-format on
+
+// The errno of a refused write, so the boxes say it as the terminal's do.
+static int persist_web_errno(int answer) {
+    return answer == 0 ? 0 : answer == 1 ? ENOSPC : EACCES;
+}
+
+// ---- The routines of persist.h ----------------------------------------------------------
+
+// The state's storage key.
+std::string persist_path() {
+    return persist_web_key;
+}
+
+// Store the text under the key path; 0 or an errno, the old value kept on failure.
+int persist_write(const std::string &path, const std::string &text) {
+    // A NUL would cut the text short in the storage: the state's text has none.
+    if (text.find('\0') != std::string::npos) return EINVAL;
+    return persist_web_errno(persist_web_set(path.c_str(), text.c_str()));
+}
+
+// Keep the value under path aside under the first free name path + suffix (+ ".1" ...).
+int persist_move_aside(const std::string &path, const char *suffix, std::string *aside) {
+    std::string text(persist_file_max + 1, '\0');
+    int got = persist_web_get(path.c_str(), text.data(), int(text.size()));
+    if (got == persist_web_none) return ENOENT;
+    if (got == persist_web_refused) return EACCES;
+    if (got == persist_web_large) return EFBIG;
+    text.resize(strlen(text.c_str()));
+    for (int k = 0; k < persist_aside_max; k++) {
+        char number[16] = "";
+        if (k) snprintf(number, sizeof number, ".%d", k);
+        std::string name = path + suffix + number;
+        if (persist_web_has(name.c_str())) continue;
+        int err = persist_web_errno(persist_web_set(name.c_str(), text.c_str()));
+        if (err) return err;
+        persist_web_remove(path.c_str());
+        *aside = name;
+        return 0;
+    }
+    return EEXIST;
+}
+
+// ---- The error boxes ----------------------------------------------------------------------
+
+// Add a text to a box, broken at blanks into lines of the box's width (a word
+// too long is cut), in at most room lines; a text that needs more keeps its end.
+static void persist_box_add(std::vector<std::string> &box, const std::string &text, int room) {
+    std::vector<std::string> lines;
+    std::string line;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t space = text.find(' ', at);
+        std::string word =
+            text.substr(at, space == std::string::npos ? std::string::npos : space - at);
+        at = space == std::string::npos ? text.size() : space + 1;
+        if (!line.empty() && line.size() + 1 + word.size() <= size_t(persist_box_cols)) {
+            line += ' ' + word;
+            continue;
+        }
+        if (!line.empty()) lines.push_back(line);
+        line = word;
+        while (line.size() > size_t(persist_box_cols)) {
+            lines.push_back(line.substr(0, persist_box_cols));
+            line = line.substr(persist_box_cols);
+        }
+    }
+    if (!line.empty()) lines.push_back(line);
+    if (room < 1) room = 1;
+    if (int(lines.size()) > room) {
+        size_t keep = size_t(room * persist_box_cols - 3);
+        std::string tail = "..." + text.substr(text.size() > keep ? text.size() - keep : 0);
+        lines.clear();
+        for (size_t k = 0; k < tail.size(); k += persist_box_cols)
+            lines.push_back(tail.substr(k, persist_box_cols));
+    }
+    box.insert(box.end(), lines.begin(), lines.end());
+}
+
+// Lines left in a box.
+static int persist_box_room(const std::vector<std::string> &box) {
+    return persist_box_lines - int(box.size());
+}
+
+// The box of a kept text that cannot be used: why, and the key it is kept
+// under now (or that it stays where it is and nothing is kept this visit).
+static void persist_box_unusable(const std::string &why, int moved, int err,
+                                 const std::string &aside) {
+    std::vector<std::string> box = {"Saved state unusable:"};
+    persist_box_add(box, why, 2);
+    if (moved) {
+        box.push_back("Started from the");
+        box.push_back("defaults; the old");
+        box.push_back("text is kept in the");
+        box.push_back("browser's storage as");
+        persist_box_add(box, aside, persist_box_room(box));
+    } else {
+        box.push_back("It is left as it is");
+        if (err > 0) persist_box_add(box, strerror(err), 2);
+        box.push_back("Memory cannot be kept");
+    }
+    persist.boxes.push_back(box);
+}
+
+// The box of the fields that were out of range and took their defaults.
+static void persist_box_defaulted(const std::vector<std::string> &names) {
+    std::vector<std::string> box = {"Saved values out of", "range, now defaults:"};
+    int room = persist_box_room(box);
+    for (size_t k = 0; k < names.size(); k++) {
+        if (int(k) == room - 1 && names.size() > size_t(room)) {
+            box.push_back("and " + std::to_string(names.size() - k) + " more");
+            break;
+        }
+        box.push_back(names[k].substr(0, persist_box_cols));
+    }
+    persist.boxes.push_back(box);
+}
+
+// The box, given once in a visit, that the state cannot be stored, and why.
+static void persist_box_unwritable(int err) {
+    if (persist.told) return;
+    persist.told = 1;
+    std::vector<std::string> box = {"Memory cannot be kept"};
+    persist_box_add(box, err == ENOSPC ? "the browser's storage is full" : strerror(err), 2);
+    persist_box_add(box, "in this browser", persist_box_room(box));
+    persist.boxes.push_back(box);
+}
+
+// ---- The run ------------------------------------------------------------------------------
+
+// Read the kept text at start, after the start-up defaults.
+void persist_load() {
+    persist = Persist{};
+    persist_defaults();
+    persist.path = persist_path();
+    std::string text(persist_file_max + 1, '\0');
+    int got = persist_web_get(persist.path.c_str(), text.data(), int(text.size()));
+    if (got == persist_web_refused) {
+        persist.off = 1;
+        persist.boxes.push_back(
+            {"Memory cannot be kept", "the browser refuses", "this page storage"});
+        persist.last = persist_format();
+        return;
+    }
+    std::string why;
+    int usable = 1;
+    if (got == persist_web_large) {
+        usable = 0;
+        why = "it is too large";
+    } else if (got == persist_web_got) {
+        text.resize(strlen(text.c_str()));
+        PersistRead r = persist_parse(text);
+        if (!r.ok) {
+            usable = 0;
+            why = r.why;
+        } else if (!r.defaulted.empty())
+            persist_box_defaulted(r.defaulted);
+    }
+    if (!usable) {
+        std::string aside;
+        int err = persist_move_aside(persist.path, ".bad", &aside);
+        // Left where it is, it must never be written over.
+        if (err) persist.off = 1;
+        persist_box_unusable(why, !err, err, aside);
+    }
+    persist.last = persist_format();
+}
+
+// Store the state when it changed, once the page shows the key's screen.
+void persist_save() {
+    if (persist.off || persist.path.empty()) return;
+    std::string text = persist_format();
+    if (text == persist.last && !persist.unsaved) return;
+    wn_flush();
+    persist.last = text;
+    int err = persist_write(persist.path, text);
+    persist.unsaved = err != 0;
+    if (err) persist_box_unwritable(err);
+}
+
+// Show the boxes that wait.
+void persist_tell() {
+    std::vector<std::vector<std::string>> boxes;
+    boxes.swap(persist.boxes);
+    for (const std::vector<std::string> &box : boxes) {
+        std::vector<const char *> lines;
+        for (const std::string &line : box) lines.push_back(line.c_str());
+        show_error(int(lines.size()), lines.data());
+    }
+}
+
+// Store when changed, then show what waits.
+void persist_keep() {
+    persist_save();
+    persist_tell();
+}
+
+// Keep the stored state aside as ".old", so the visit starts from the defaults.
+int persist_reset() {
+    std::string aside;
+    int err = persist_move_aside(persist_path(), ".old", &aside);
+    if (err && err != ENOENT) {
+        fprintf(stderr, "vornek: cannot keep the state aside: %s\n", strerror(err));
+        return 1;
+    }
+    if (!err) printf("vornek: the old state is now kept as %s\n", aside.c_str());
+    return 0;
+}
+
+#endif
