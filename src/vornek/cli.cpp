@@ -21,6 +21,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "calc/numtext.h"
 #include "calc/state.h"
 #include "reports/reports.h"
 #include "calc/solver.h"
@@ -409,9 +410,8 @@ static int cli_solve() {
     int status =
         cli.target == target_irr ? cli_irr("irr", &value) : cli_register(cli.target, &value);
     if (status) return status;
-    char text[64];
-    auto [end, ec] = std::to_chars(text, text + sizeof text - 1, value);
-    *end = 0;
+    char text[numtext_room + 1];
+    *numtext_shortest(text, text + numtext_room, value) = 0;
     fprintf(cli.out, "%s\n", text);
     return cli_flush();
 }
