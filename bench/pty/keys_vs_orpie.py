@@ -13,7 +13,8 @@ latency: one key at a time; from writing the key to the last byte of the
 screen's answer (the output quiet for --quiet ms after it), median and 95th
 percentile over --keys keys.
 stream: --stream keys written as fast as the terminal takes them while the
-output is read; keys per second up to the last byte of the last answer.
+output is read; keys per second up to the last byte of the last answer. The
+calculator's state file is read afterwards: every key must have been acted on.
 
 orpie is installed with apt-get when it is missing (as scripts/bench.sh does
 for dialog).
@@ -64,8 +65,9 @@ def ensure_orpie():
 class Program:
     """One of the two, started afresh in its own directory for each measurement."""
 
-    def __init__(self, name, argv, env_of, cwd=None):
+    def __init__(self, name, argv, env_of, cwd=None, check=None):
         self.name, self.argv, self.env_of, self.cwd = name, argv, env_of, cwd
+        self.check = check  # called after a stream with (home, keys sent)
 
     def start(self, work):
         home = tempfile.mkdtemp(prefix=self.name + "-", dir=work)
@@ -131,9 +133,21 @@ def stream(program, work, count):
         os.set_blocking(fd, True)
         _, tail_last, _ = ptyrun.read_until_quiet(fd, 0.3, 5.0, 60.0)
         last = tail_last or last
+        if program.check:
+            program.check(home, count)
     finally:
         program.stop(pid, fd, home)
     return count / (last - start)
+
+
+def check_vornek(home, count):
+    """Every key of the stream was acted on: X in the state file is 5 plus 46 for
+    each whole cycle (a number left half typed is not kept)."""
+    want = 5 + 46 * (count // len(CYCLE))
+    with open(home + "/vornek/state") as f:
+        lines = [line.strip() for line in f if line.startswith("stack[0] = ")]
+    if lines != [f"stack[0] = {want}"]:
+        raise SystemExit(f"vornek: after the stream {lines}, want stack[0] = {want}")
 
 
 def percentile(values, share):
@@ -159,7 +173,7 @@ def main():
         Program("vornek", [os.path.abspath(a.program)],
                 lambda home: {"VORNEK_STATE": home + "/vornek/state",
                               "VKTUTOR_PRINTER": "/dev/null"},
-                os.path.abspath(a.repo)),
+                os.path.abspath(a.repo), check_vornek),
         Program("orpie", [orpie], lambda home: {}),
     ]
     lat = {prog.name: [] for prog in programs}
