@@ -244,11 +244,48 @@ int persist_move_aside(const std::string &path, const char *suffix, std::string 
     return EEXIST;
 }
 
-// 1 when the process that wrote a temporary file is gone: no process has its id.
-// One that has it now is taken for the writer, whose file is left alone.
-static int persist_writer_gone(long pid) {
+// The second (since the epoch) a process started, from /proc; -1 when unknown.
+static long long persist_process_start(long pid) {
+    std::string text;
+    if (FILE *f = fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r")) {
+        char block[1024];
+        size_t n = fread(block, 1, sizeof block, f);
+        text.assign(block, n);
+        fclose(f);
+    }
+    // The fields after the command's name, which ends at the last ")": the third
+    // field first, the start (in clock ticks after the boot) the 22nd.
+    size_t at = text.rfind(')');
+    if (at == std::string::npos) return -1;
+    unsigned long long ticks = 0;
+    int field = 2, found = 0;
+    for (size_t k = at + 1; k < text.size() && !found;) {
+        while (k < text.size() && text[k] == ' ') k++;
+        field++;
+        if (field == 22) found = sscanf(text.c_str() + k, "%llu", &ticks) == 1;
+        while (k < text.size() && text[k] != ' ') k++;
+    }
+    long long boot = -1;
+    if (FILE *f = fopen("/proc/stat", "r")) {
+        char line[256];
+        while (boot < 0 && fgets(line, sizeof line, f))
+            if (sscanf(line, "btime %lld", &boot) != 1) boot = -1;
+        fclose(f);
+    }
+    long hz = sysconf(_SC_CLK_TCK);
+    if (!found || boot < 0 || hz <= 0) return -1;
+    return boot + (long long)(ticks / (unsigned long long)hz);
+}
+
+// 1 when the process that wrote a temporary file is gone: no process has its id,
+// or the one that has it started after the file was last written (the id was
+// given again), so the file is older than it.
+static int persist_writer_gone(long pid, const struct stat &file) {
     if (pid == getpid()) return 0;
-    return kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+    if (kill(pid_t(pid), 0) != 0 && errno == ESRCH) return 1;
+    long long started = persist_process_start(pid);
+    // A second of slack: the two clocks count in different steps.
+    return started >= 0 && started > (long long)file.st_mtim.tv_sec + 1;
 }
 
 // Remove the temporary files that writers which died left beside the state file:
@@ -269,7 +306,7 @@ static void persist_clean_temps(const std::string &path) {
         struct stat st;
         if (lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid())
             continue;
-        if (persist_writer_gone(pid)) unlink(file.c_str());
+        if (persist_writer_gone(pid, st)) unlink(file.c_str());
     }
     closedir(d);
 }

@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <pwd.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -84,8 +86,9 @@ TEST(PersistPlanted, NothingPlantedIsWrittenThrough) {
     }
 }
 
-// At start only this user's own regular files of writers that died go; a file of
-// another user, a link and a file of a writer that lives stay.
+// At start only this user's own regular files of writers that died go (a writer
+// whose id another process has now, started after the file was written, is one);
+// a file of another user, a link and a file of a writer that lives stay.
 TEST(PersistPlanted, OnlyOwnTemporaryFilesOfTheDeadGo) {
     TempDir tmp;
     setenv("VORNEK_STATE", tmp.at("state").c_str(), 1);
@@ -95,8 +98,13 @@ TEST(PersistPlanted, OnlyOwnTemporaryFilesOfTheDeadGo) {
     const std::string link_name = "state.tmp." + dead + ".link";
     const std::string theirs = "state.tmp." + dead + ".theirs";
     const std::string live = "state.tmp." + std::to_string(long(getppid())) + ".abc";
-    for (const std::string &name : {gone_new, gone_old, live, theirs})
+    // Written a day before the process that has its id now started: that
+    // process cannot be its writer.
+    const std::string reused = "state.tmp." + std::to_string(long(getppid())) + ".old";
+    for (const std::string &name : {gone_new, gone_old, live, theirs, reused})
         write_bytes(tmp.at(name), "partial");
+    const timespec day_ago[2] = {{time(nullptr) - 86400, 0}, {time(nullptr) - 86400, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, tmp.at(reused).c_str(), day_ago, 0), 0);
     ASSERT_EQ(symlink(tmp.at("state").c_str(), tmp.at(link_name).c_str()), 0);
     std::set<std::string> want = {"state", live, link_name};
     if (other_uid() != uid_t(-1)) {
