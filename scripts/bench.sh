@@ -2,7 +2,8 @@
 # Build build-perf (Release, benchmarks on) and measure vktutor's speed and
 # footprint: the whole tutorial through the headless backend (CPU per run and
 # per key), bytes per key of a lesson in a real pseudo-terminal beside the least
-# the changes need, and start-up time and peak memory beside dialog.
+# the changes need, start-up time and peak memory beside dialog, and the
+# calculator's keys (latency and keys per second) beside orpie.
 #   scripts/bench.sh [runs]      runs: headless runs and start-up runs (default 50 / 20)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,11 +12,13 @@ build="$root/build-perf"
 runs=${1:-50}
 start_runs=$(( runs < 20 ? runs : 20 ))
 
-# What the measurements need besides the build: dialog to compare with, GNU time
-# for the peak memory, pyte (Debian's python3) to check what the terminal shows.
+# What the measurements need besides the build: dialog and orpie to compare with,
+# GNU time for the peak memory, pyte (Debian's python3) to check what the
+# terminal shows.
 bash scripts/setup.sh
 missing=()
 command -v dialog >/dev/null 2>&1 || missing+=(dialog)
+[ -x /usr/bin/orpie ] || command -v orpie >/dev/null 2>&1 || missing+=(orpie)
 [ -x /usr/bin/time ] || missing+=(time)
 dpkg -s python3-pyte >/dev/null 2>&1 || missing+=(python3-pyte)
 if [ ${#missing[@]} -gt 0 ]; then
@@ -29,7 +32,7 @@ python=python3
 
 # Release, without the tests (only the program and the measuring tools are built).
 cmake -S . -B "$build" -G Ninja -DVK_BENCH=ON -DVK_TESTS=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target vktutor vk_bench_tutorial bench_reports bench_solver bench_keys bench_cli bench_persist
+cmake --build "$build" --target vktutor vornek vk_bench_tutorial bench_reports bench_solver bench_keys bench_cli bench_persist
 tool="$build/bench/headless/vk_bench_tutorial"
 program="$build/vktutor"
 
@@ -77,3 +80,8 @@ done
 echo
 echo "== Start-up and memory, beside dialog"
 "$python" bench/pty/startup.py --program "$program" --repo "$root" --runs "$start_runs"
+
+echo
+echo "== The calculator's keys in a pty beside orpie: key to screen, keys per second"
+# The states on the build's disk, not on a memory file system.
+"$python" bench/pty/keys_vs_orpie.py --program "$build/vornek" --repo "$root" --dir "$build"

@@ -6,7 +6,7 @@ set -euo pipefail
 # runtime libraries and valgrind for the hardening runs; groff and man to check the
 # manual pages; dpkg-dev and file for the Debian package's dependencies; clang-format
 # for the format check.
-packages=(cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev libgmock-dev
+packages=(cmake ninja-build g++ pkg-config libncurses-dev libdouble-conversion-dev libgtest-dev libgmock-dev
           libbenchmark-dev tmux clang libclang-rt-dev valgrind binutils groff-base man-db
           dpkg-dev file gzip clang-format)
 # Install those of the named packages that are missing.

@@ -82,6 +82,10 @@ KeyCode bk_key_peek() {
     return 0;
 }
 
+int bk_key_waiting() {
+    return 0;
+}
+
 void bk_beep() {
     beeps_now++;
 }

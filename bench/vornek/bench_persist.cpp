@@ -1,12 +1,14 @@
-// The cost of the calculator's memory per key: the state written as text and
-// compared with the last text (every key pays this), the text read back (every
-// start), and the whole atomic write with its two flushes to the disk (every key
-// that changes the state), for a state of a few registers and for the largest
-// one, every table entry and memo line in use. The file is written under
-// VORNEK_BENCH_DIR, else the current directory, so that the disk measured is a
-// real one and not a memory file system.
+// The cost of the calculator's memory: the state written as text and compared
+// with the last text (once the screen shows a key and no other waits), the text
+// read back (every start), and the whole atomic write with its two flushes to
+// the disk (when that state changed), for a state of a few registers and for the
+// largest one, every table entry and memo line in use; and the same write with
+// fdatasync in place of fsync for the file, to see whether it would save time. The file is written
+// under VORNEK_BENCH_DIR, else the current directory, so that the disk measured is a real one and
+// not a memory file system.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -87,6 +89,49 @@ void bench_write(benchmark::State &state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
 BENCHMARK(bench_write)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The write as persist_write makes it, the file flushed with fsync (0) or
+// fdatasync (1); the directory with fsync either way.
+int bench_write_flushed(const std::string &dir, const std::string &text, int data_only) {
+    std::string temp = dir + "/state.tmp.bench", path = dir + "/state";
+    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return -1;
+    int ok = write(fd, text.data(), text.size()) == ssize_t(text.size());
+    ok = ok && (data_only ? fdatasync(fd) : fsync(fd)) == 0;
+    ok = close(fd) == 0 && ok;
+    ok = ok && rename(temp.c_str(), path.c_str()) == 0;
+    int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        fsync(dfd);
+        close(dfd);
+    }
+    return ok ? 0 : -1;
+}
+
+// fsync against fdatasync for the file: range(0) the state, range(1) the call.
+void bench_write_sync(benchmark::State &state) {
+    bench_state(state);
+    std::string text = persist_format();
+    const char *base = getenv("VORNEK_BENCH_DIR");
+    std::string dir =
+        std::string(base && *base ? base : ".") + "/bench-sync-" + std::to_string(getpid());
+    std::filesystem::create_directories(dir);
+    for (auto _ : state) {
+        if (bench_write_flushed(dir, text, int(state.range(1))) != 0) {
+            state.SkipWithError("the state could not be written");
+            break;
+        }
+    }
+    std::filesystem::remove_all(dir);
+    state.SetLabel(state.range(1) ? "fdatasync" : "fsync");
+}
+BENCHMARK(bench_write_sync)
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 } // namespace
 

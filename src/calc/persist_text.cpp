@@ -23,6 +23,7 @@
 #include <cstring>
 #include <map>
 
+#include "calc/numtext.h"
 #include "calc/state.h"
 
 // ---- [fields] ---------------------------------------------------------------------------
@@ -217,8 +218,8 @@ static int persist_read_real(const std::string &text, double *value) {
     const char *a = text.data(), *b = text.data() + text.size();
     if (a < b && *a == '+') a++;
     double v = 0;
-    auto [end, ec] = std::from_chars(a, b, v);
-    if (ec != std::errc() || end != b || !std::isfinite(v)) return 0;
+    NumtextRead got = numtext_read(a, b, &v);
+    if (got.status != numtext_ok || got.end != b || !std::isfinite(v)) return 0;
     *value = v;
     return 1;
 }

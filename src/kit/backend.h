@@ -24,6 +24,10 @@ KeyCode bk_key_get();
 // The next key, left waiting; 0 at once when none is waiting.
 KeyCode bk_key_peek();
 
+// 1 when a key waits (bytes of one typed, or one decoded); never blocks, never
+// ends the program. With none waiting, the device shows the screen first.
+int bk_key_waiting();
+
 // Sound the bell (may be called before bk_init).
 void bk_beep();
 

@@ -77,6 +77,13 @@ KeyCode bk_key_peek() {
     return hl_keys[hl_next];
 }
 
+// A scripted key is next (not a snapshot, not the end of the script).
+int bk_key_waiting() {
+    if (bk_key_peek()) return 1;
+    bk_present();
+    return 0;
+}
+
 // Count the bell.
 void bk_beep() {
     hl_beeps++;

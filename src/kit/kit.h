@@ -173,6 +173,9 @@ constexpr KeyCode kc_alt_period = -52, kc_alt_slash = -53;
 
 KeyCode key_get();
 KeyCode key_peek();
+// 1 when a key has been typed and waits; never waits, nor ends the program on
+// the end of input. With none waiting, the screen is brought up to date first.
+int key_waiting();
 void beep();
 
 // Bring the device up to date now, for a screen that must be seen before the

@@ -447,6 +447,11 @@ KeyCode key_peek() {
     return bk_key_peek();
 }
 
+// Whether a key waits, the screen shown when none does.
+int key_waiting() {
+    return bk_key_waiting();
+}
+
 // Sound the bell.
 void beep() {
     bk_beep();

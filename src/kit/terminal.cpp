@@ -544,6 +544,18 @@ KeyCode bk_key_peek() {
     return next_key(0);
 }
 
+// Bytes typed and not yet read, or a key decoded: a key waits. An ending signal
+// that came says no, so that what must be done before the end is done first.
+int bk_key_waiting() {
+    if (started && !sig_end) {
+        int queued = 0;
+        if (waiting || input_len > 0) return 1;
+        if (ioctl(STDIN_FILENO, FIONREAD, &queued) == 0 && queued > 0) return 1;
+    }
+    bk_present();
+    return 0;
+}
+
 // Ring the bell; before the terminal is taken, write BEL to it directly.
 void bk_beep() {
     if (!started) {

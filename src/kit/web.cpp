@@ -150,6 +150,13 @@ KeyCode bk_key_peek() {
     return web_keys_peek(&web_queue);
 }
 
+// The page has given a key not yet taken; the page shows the screen first when not.
+int bk_key_waiting() {
+    if (web_keys_peek(&web_queue)) return 1;
+    bk_present();
+    return 0;
+}
+
 // Sound the bell.
 void bk_beep() {
     web_page_bell();

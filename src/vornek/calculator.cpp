@@ -248,12 +248,16 @@ void vk_run() {
     vk_screen();
     persist_keep(); // the faults of the state file, now that the screen is up
     for (;;) {
+        persist_before_key();
         int quit = vk_key(key_get());
         vk_note_displays();
-        // Kept right after every key that changed it: a signal, a hang-up or the end
-        // of input ends the program inside key_get, through the kit, never back
-        // here, and the file is then already current.
+        // Kept once the screen shows the key and no other waits: a signal, a hang-up
+        // or the end of input ends the program inside key_get, through the kit,
+        // never back here, and the file is then already current.
+        if (quit) {
+            persist_save();
+            return;
+        }
         persist_keep();
-        if (quit) return;
     }
 }

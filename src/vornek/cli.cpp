@@ -21,6 +21,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "calc/numtext.h"
 #include "calc/state.h"
 #include "reports/reports.h"
 #include "calc/solver.h"
@@ -89,12 +90,13 @@ static int cli_number(FILE *err, const char *what, const char *first, const char
                       double *value) {
     const char *p = first;
     if (p < last && *p == '+' && p + 1 < last && p[1] != '-') p++;
-    auto [end, ec] = std::from_chars(p, last, *value);
+    NumtextRead got = numtext_read(p, last, value);
+    const char *end = got.end;
     int length = int(last - first);
-    if (ec == std::errc::result_out_of_range)
+    if (got.status == numtext_out_of_range)
         return cli_fail(err, cli_status_usage, what, "'%.*s' is beyond the range of numbers",
                         length, first);
-    if (ec != std::errc() || end != last)
+    if (got.status != numtext_ok || end != last)
         return cli_fail(err, cli_status_usage, what, "'%.*s' is not a number", length, first);
     if (!std::isfinite(*value))
         return cli_fail(err, cli_status_usage, what, "'%.*s' is not finite", length, first);
@@ -432,9 +434,8 @@ static int cli_yield_tool(double *value) {
 
 // Print a number as the shortest text that reads back as the same number.
 static void cli_print_number(double value) {
-    char text[64];
-    auto [end, ec] = std::to_chars(text, text + sizeof text - 1, value);
-    *end = 0;
+    char text[numtext_room + 1];
+    *numtext_shortest(text, text + numtext_room, value) = 0;
     fprintf(cli.out, "%s\n", text);
 }
 

@@ -263,9 +263,10 @@ static void ed_run(const char *name, int first) {
     ed_open(0);
     for (;;) {
         ed_draw();
-        int go_on = ed_key(key_get());
-        // Every entry stored is kept at once: the session may end in the next wait.
+        // The last change kept once the screen shows it: the session may end in
+        // the next wait. The change of the key that leaves is kept by the caller.
         persist_keep();
+        int go_on = ed_key(key_get());
         if (!go_on) break;
         if (go_on == 2) ed_open(1);
     }

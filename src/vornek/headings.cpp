@@ -127,9 +127,10 @@ void headings_edit() {
     headings_field = 0;
     for (;;) {
         headings_draw();
-        HeadingsAction a = headings_key(key_get());
-        // Every change is kept at once: the session may end in the next wait.
+        // The last change kept once the screen shows it: the session may end in
+        // the next wait. The change of the key that leaves is kept by the caller.
         persist_keep();
+        HeadingsAction a = headings_key(key_get());
         if (a == headings_leave) break;
         if (a == headings_refused) beep();
         if (a == headings_bad_code) {

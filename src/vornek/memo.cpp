@@ -118,9 +118,10 @@ void memo_edit() {
     memo_cursor = {0, 0};
     for (;;) {
         memo_draw();
-        MemoAction a = memo_key(key_get());
-        // Every change is kept at once: the session may end in the next wait.
+        // The last change kept once the screen shows it: the session may end in
+        // the next wait. The change of the key that leaves is kept by the caller.
         persist_keep();
+        MemoAction a = memo_key(key_get());
         if (a == memo_leave) break;
         if (a == memo_refused) beep();
         if (a == memo_printing) memo_print();

@@ -24,6 +24,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,8 +34,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <map>
 
+#include "calc/calc.h"
 #include "calc/state.h"
 #include "face/face.h"
 #include "vornek/vornek.h"
@@ -64,6 +67,15 @@ static std::string persist_base_of(const std::string &path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The home directory: HOME when it is absolute, else the password database's.
+static std::string persist_home() {
+    const char *home = getenv("HOME");
+    if (home && home[0] == '/') return home;
+    const passwd *pw = getpwuid(getuid());
+    if (pw && pw->pw_dir && pw->pw_dir[0] == '/') return pw->pw_dir;
+    return "";
+}
+
 // The state file's place.
 std::string persist_path() {
     const char *named = getenv("VORNEK_STATE");
@@ -71,13 +83,46 @@ std::string persist_path() {
     // Only an absolute XDG_STATE_HOME counts; a relative one is to be ignored.
     const char *xdg = getenv("XDG_STATE_HOME");
     if (xdg && xdg[0] == '/') return std::string(xdg) + "/vornek/state";
-    const char *home = getenv("HOME");
-    if (!home || !*home) {
-        const passwd *pw = getpwuid(getuid());
-        home = pw ? pw->pw_dir : nullptr;
+    std::string home = persist_home();
+    if (home.empty()) return "";
+    return home + "/.local/state/vornek/state";
+}
+
+// 1 when VORNEK_STATE names a directory (or ends in "/"), not a file.
+int persist_named_directory() {
+    const char *named = getenv("VORNEK_STATE");
+    if (!named || !*named) return 0;
+    struct stat st;
+    return named[strlen(named) - 1] == '/' || (stat(named, &st) == 0 && S_ISDIR(st.st_mode));
+}
+
+// The file a write replaces: path itself, or the file a link at path leads to
+// when that is a regular file of this user. 0, an errno, or persist_err_link.
+int persist_target(const std::string &path, std::string *target) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0) {
+        if (errno != ENOENT) return errno;
+        *target = path;
+        return 0;
     }
-    if (!home || !*home) return "";
-    return std::string(home) + "/.local/state/vornek/state";
+    if (!S_ISLNK(st.st_mode)) {
+        *target = path;
+        return 0;
+    }
+    char *real = realpath(path.c_str(), nullptr);
+    if (!real) return persist_err_link; // leads nowhere, or round in a loop
+    std::string resolved = real;
+    free(real);
+    if (lstat(resolved.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid())
+        return persist_err_link;
+    *target = resolved;
+    return 0;
+}
+
+// The words for a fault of the memory: the system's, or those of a refused link.
+static const char *persist_why(int err) {
+    if (err == persist_err_link) return "a link to what is not your own file";
+    return strerror(err);
 }
 
 // Make a directory and those above it, each new one with mode 0700; 0 or an errno.
@@ -97,9 +142,41 @@ static int persist_make_dirs(const std::string &dir) {
     return 0;
 }
 
-// The temporary file this process writes beside the state file.
-static std::string persist_temp_of(const std::string &path) {
-    return path + ".tmp." + std::to_string(getpid());
+// The start of the names of the temporary files beside a file.
+static std::string persist_temp_prefix(const std::string &path) {
+    return persist_base_of(path) + ".tmp.";
+}
+
+// Characters of the random part of a temporary name, and how many it has.
+static const char persist_temp_chars[] =
+    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr int persist_temp_random = 12;
+constexpr int persist_temp_tries = 100;
+
+// Create a new temporary file beside path, under a name nobody could have chosen
+// before: the writer's process id and random characters, never an existing file
+// (O_EXCL). The descriptor, or -errno.
+static int persist_open_temp(const std::string &path, std::string *temp) {
+    std::string start =
+        persist_dir_of(path) + "/" + persist_temp_prefix(path) + std::to_string(getpid()) + ".";
+    for (int tries = 0; tries < persist_temp_tries; tries++) {
+        unsigned char bytes[persist_temp_random];
+        if (getrandom(bytes, sizeof bytes, 0) != ssize_t(sizeof bytes)) {
+            // No random source: the clock's nanoseconds make the name unlikely to meet.
+            timespec now;
+            clock_gettime(CLOCK_REALTIME, &now);
+            for (int k = 0; k < persist_temp_random; k++)
+                bytes[k] = static_cast<unsigned char>(now.tv_nsec >> (k % 4 * 8) ^ (k + tries));
+        }
+        *temp = start;
+        for (unsigned char b : bytes)
+            *temp += persist_temp_chars[b % (sizeof persist_temp_chars - 1)];
+        int fd = open(temp->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                      persist_file_mode);
+        if (fd >= 0) return fd;
+        if (errno != EEXIST) return -errno;
+    }
+    return -EEXIST;
 }
 
 // Flush a directory's entries to the disk, so that a rename in it lasts.
@@ -110,15 +187,21 @@ static void persist_sync_dir(const std::string &dir) {
     close(fd);
 }
 
-// Write the text to path through a temporary file beside it.
+// Write the text to path through a new temporary file beside the file it
+// replaces; the directories are made only when the temporary file cannot be
+// created for want of them.
 int persist_write(const std::string &path, const std::string &text) {
-    std::string dir = persist_dir_of(path);
-    int err = persist_make_dirs(dir);
+    std::string target, temp;
+    int err = persist_target(path, &target);
     if (err) return err;
-    std::string temp = persist_temp_of(path);
-    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
-                  persist_file_mode);
-    if (fd < 0) return errno;
+    std::string dir = persist_dir_of(target);
+    int fd = persist_open_temp(target, &temp);
+    if (fd == -ENOENT) {
+        err = persist_make_dirs(dir);
+        if (err) return err;
+        fd = persist_open_temp(target, &temp);
+    }
+    if (fd < 0) return -fd;
     if (fchmod(fd, persist_file_mode) != 0) err = errno;
     for (size_t done = 0; !err && done < text.size();) {
         ssize_t n = write(fd, text.data() + done, text.size() - done);
@@ -128,7 +211,7 @@ int persist_write(const std::string &path, const std::string &text) {
     }
     if (!err && fsync(fd) != 0) err = errno;
     if (close(fd) != 0 && !err) err = errno;
-    if (!err && rename(temp.c_str(), path.c_str()) != 0) err = errno;
+    if (!err && rename(temp.c_str(), target.c_str()) != 0) err = errno;
     if (err) {
         unlink(temp.c_str());
         return err;
@@ -161,20 +244,69 @@ int persist_move_aside(const std::string &path, const char *suffix, std::string 
     return EEXIST;
 }
 
-// Remove the temporary files that writers which died left beside the state file.
+// The second (since the epoch) a process started, from /proc; -1 when unknown.
+static long long persist_process_start(long pid) {
+    std::string text;
+    if (FILE *f = fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r")) {
+        char block[1024];
+        size_t n = fread(block, 1, sizeof block, f);
+        text.assign(block, n);
+        fclose(f);
+    }
+    // The fields after the command's name, which ends at the last ")": the third
+    // field first, the start (in clock ticks after the boot) the 22nd.
+    size_t at = text.rfind(')');
+    if (at == std::string::npos) return -1;
+    unsigned long long ticks = 0;
+    int field = 2, found = 0;
+    for (size_t k = at + 1; k < text.size() && !found;) {
+        while (k < text.size() && text[k] == ' ') k++;
+        field++;
+        if (field == 22) found = sscanf(text.c_str() + k, "%llu", &ticks) == 1;
+        while (k < text.size() && text[k] != ' ') k++;
+    }
+    long long boot = -1;
+    if (FILE *f = fopen("/proc/stat", "r")) {
+        char line[256];
+        while (boot < 0 && fgets(line, sizeof line, f))
+            if (sscanf(line, "btime %lld", &boot) != 1) boot = -1;
+        fclose(f);
+    }
+    long hz = sysconf(_SC_CLK_TCK);
+    if (!found || boot < 0 || hz <= 0) return -1;
+    return boot + (long long)(ticks / (unsigned long long)hz);
+}
+
+// 1 when the process that wrote a temporary file is gone: no process has its id,
+// or the one that has it started after the file was last written (the id was
+// given again), so the file is older than it.
+static int persist_writer_gone(long pid, const struct stat &file) {
+    if (pid == getpid()) return 0;
+    if (kill(pid_t(pid), 0) != 0 && errno == ESRCH) return 1;
+    long long started = persist_process_start(pid);
+    // A second of slack: the two clocks count in different steps.
+    return started >= 0 && started > (long long)file.st_mtim.tv_sec + 1;
+}
+
+// Remove the temporary files that writers which died left beside the state file:
+// only regular files of this user, named as this program names them.
 static void persist_clean_temps(const std::string &path) {
     std::string dir = persist_dir_of(path);
-    std::string prefix = persist_base_of(path) + ".tmp.";
+    std::string prefix = persist_temp_prefix(path);
     DIR *d = opendir(dir.c_str());
     if (!d) return;
     while (const dirent *e = readdir(d)) {
         std::string name = e->d_name;
         if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        // The writer's id, then (from this version on) a dot and random characters.
+        std::string rest = name.substr(prefix.size());
         long pid = 0;
-        if (!persist_read_whole(name.substr(prefix.size()), &pid) || pid <= 0) continue;
-        // A writer alive, or one of another user's: left alone.
-        if (pid != getpid() && (kill(pid_t(pid), 0) == 0 || errno != ESRCH)) continue;
-        unlink((dir + "/" + name).c_str());
+        if (!persist_read_whole(rest.substr(0, rest.find('.')), &pid) || pid <= 0) continue;
+        std::string file = dir + "/" + name;
+        struct stat st;
+        if (lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid())
+            continue;
+        if (persist_writer_gone(pid, st)) unlink(file.c_str());
     }
     closedir(d);
 }
@@ -307,12 +439,21 @@ static void persist_box_unwritable(int err) {
     if (persist.told) return;
     persist.told = 1;
     std::vector<std::string> box = {"Memory cannot be kept"};
-    persist_box_add(box, strerror(err), 2);
+    persist_box_add(box, persist_why(err), 2);
     persist_box_add(box, persist_dir_of(persist.path), persist_box_room(box));
     persist.boxes.push_back(box);
 }
 
 // ---- [run] ------------------------------------------------------------------------------
+
+// The box of a state path that is refused before anything is read: the words,
+// then the path.
+static void persist_box_refused(const std::string &why) {
+    std::vector<std::string> box = {"Memory cannot be kept"};
+    persist_box_add(box, why, 6);
+    persist_box_add(box, persist.path, persist_box_room(box));
+    persist.boxes.push_back(box);
+}
 
 // Read the state file at start.
 void persist_load() {
@@ -324,10 +465,22 @@ void persist_load() {
         persist.boxes.push_back({"Memory cannot be kept", "no home directory is", "known"});
         return;
     }
-    persist_clean_temps(persist.path);
+    if (persist_named_directory()) {
+        persist.off = 1;
+        persist_box_refused("VORNEK_STATE names a directory; it must name a file:");
+        return;
+    }
+    // A link is read and written at the file it leads to, or not at all.
+    std::string target = persist.path;
+    if (persist_target(persist.path, &target) == persist_err_link) {
+        persist.off = 1;
+        persist_box_refused("The state file is a link to what is not your own file:");
+        return;
+    }
+    persist_clean_temps(target);
 
     std::string text, why;
-    int got = persist_read_file(persist.path, &text, &why);
+    int got = persist_read_file(target, &text, &why);
     if (got == 1) {
         PersistRead r = persist_parse(text);
         if (!r.ok) {
@@ -338,21 +491,38 @@ void persist_load() {
     }
     if (got == -1) {
         std::string aside;
-        int err = persist_move_aside(persist.path, ".bad", &aside);
+        int err = persist_move_aside(target, ".bad", &aside);
         // Left where it is, it must never be written over.
         if (err) persist.off = 1;
         persist_box_unusable(why, !err, err, aside);
     }
     persist.last = persist_format();
+    persist.stack_before = calc_stack;
     if (persist.off) return;
-    int err = persist_dir_ready(persist.path);
+    int err = persist_dir_ready(target);
     if (err) persist_box_unwritable(err);
+}
+
+// Note the stack while no number is being typed.
+void persist_before_key() {
+    if (!entry.typing) persist.stack_before = calc_stack;
+}
+
+// The kept state as text: while a number is being typed, with the stack as it
+// was before the number began.
+static std::string persist_text_now() {
+    if (!entry.typing) return persist_format();
+    CalcStack typed = calc_stack;
+    calc_stack = persist.stack_before;
+    std::string text = persist_format();
+    calc_stack = typed;
+    return text;
 }
 
 // Write the state when it changed.
 void persist_save() {
     if (persist.off || persist.path.empty()) return;
-    std::string text = persist_format();
+    std::string text = persist_text_now();
     if (text == persist.last && !persist.unsaved) return;
     persist.last = text;
     int err = persist_write(persist.path, text);
@@ -371,9 +541,9 @@ void persist_tell() {
     }
 }
 
-// Write when changed, then show what waits.
+// Write when changed and no key waits, then show what waits.
 void persist_keep() {
-    persist_save();
+    if (!key_waiting()) persist_save();
     persist_tell();
 }
 
@@ -382,6 +552,11 @@ int persist_reset() {
     std::string path = persist_path();
     if (path.empty()) {
         fprintf(stderr, "vornek: no home directory is known, so there is no state to reset\n");
+        return 1;
+    }
+    if (persist_named_directory()) {
+        fprintf(stderr, "vornek: VORNEK_STATE names a directory (%s); it must name a file\n",
+                path.c_str());
         return 1;
     }
     std::string aside;

@@ -2,16 +2,20 @@
 // write, the reading with its faults, and the error boxes those faults give once
 // the screen is up. What is kept and its text are the core's (calc/persist_text.h).
 //
-// The file is never written in place: a temporary file beside it is written,
-// flushed to the disk and renamed over it, so a kill at any moment leaves the old
-// state or the new one. A file that cannot be used is never overwritten: it is
-// renamed aside first, or, where it cannot be, nothing is written for the run.
+// The file is never written in place: a new temporary file beside it, under a
+// name nobody could have made before, is written, flushed to the disk and
+// renamed over it, so a kill at any moment leaves the old state or the new one.
+// A link at the file's place is kept: the file it leads to is replaced, when it
+// is the user's own regular file, and nothing is followed otherwise. A file that cannot be used is
+// never overwritten: it is renamed aside first, or, where it cannot be, nothing is written for the
+// run.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "calc/persist_text.h"
+#include "calc/state.h"
 
 // Lines an error box of the memory may hold, and characters a line.
 constexpr int persist_box_lines = 14;
@@ -25,6 +29,7 @@ struct Persist {
     int unsaved;                                 // 1: the last write failed
     int told;                                    // 1: the box that memory cannot be kept was given
     std::string last;                            // the text last read or written
+    CalcStack stack_before;                      // the stack before the number being typed
     std::vector<std::vector<std::string>> boxes; // error boxes not yet shown
 };
 extern Persist persist;
@@ -33,9 +38,21 @@ extern Persist persist;
 // $HOME/.local/state/vornek/state; empty when none of them is known.
 std::string persist_path();
 
-// Write the text to path atomically, making its directories (mode 0700) as
-// needed; the file gets mode 0600. 0, or the errno of the step that failed, in
-// which case the old file is as it was and no temporary file is left.
+// The fault of a link at the state's place that leads to anything but a regular
+// file of the user (another user's file, a device, nothing): it is not followed.
+constexpr int persist_err_link = -2;
+
+// The file a write at path replaces: path, or the file a link there leads to.
+// 0, an errno, or persist_err_link.
+int persist_target(const std::string &path, std::string *target);
+
+// 1 when VORNEK_STATE names a directory (or ends in "/") rather than a file.
+int persist_named_directory();
+
+// Write the text to path (or the file a link there leads to) atomically, making
+// its directories (mode 0700) when they are missing; the file gets mode 0600.
+// 0, or the errno of the step that failed (or persist_err_link), in which case
+// the old file is as it was and no temporary file is left.
 int persist_write(const std::string &path, const std::string &text);
 
 // Rename path to path + suffix, or path + suffix + ".1", ".2" ... when that
@@ -48,17 +65,23 @@ int persist_move_aside(const std::string &path, const char *suffix, std::string 
 // box. Temporary files of writers that died are removed.
 void persist_load();
 
+// Note the stack before a key is acted on: a number being typed is not kept,
+// X is saved as it was before the number began.
+void persist_before_key();
+
 // Write the state when it changed since the last write (or the last write
-// failed); the first failure waits as an error box. Call it right after every
-// key that may change the kept state, and before any wait for a key that follows
-// such a change: a signal, a hang-up or the end of input ends the program inside
-// a wait for a key, through the kit, without coming back to the caller.
+// failed); the first failure waits as an error box. A number being typed is
+// left out (see persist_before_key).
 void persist_save();
 
 // Show the error boxes that wait, one after the other.
 void persist_tell();
 
-// Write the state when it changed and show any error box that waits.
+// After a key, once the screen shows it: write the state when it changed and no
+// further key waits (keys typed ahead are answered first and kept once), then
+// show any error box that waits. Call it after every key that may change the kept
+// state, before the next wait for a key: a signal, a hang-up or the end of input
+// ends the program inside that wait, through the kit, without coming back.
 void persist_keep();
 
 // Move the state file aside as state.old (state.old.1, ... when taken), so that

@@ -99,9 +99,10 @@ void rates_edit() {
     rates = {};
     for (;;) {
         rates_draw();
-        int go_on = rates_key(key_get());
-        // Every change is kept at once: the session may end in the next wait.
+        // The last change kept once the screen shows it: the session may end in
+        // the next wait. The change of the key that leaves is kept by the caller.
         persist_keep();
+        int go_on = rates_key(key_get());
         if (!go_on) break;
         if (go_on < 0) beep();
         if (go_on == 2) {

@@ -1,8 +1,8 @@
 // The real calculator in a pseudo-terminal. Killed with SIGKILL at random moments
 // while a script types into it, 200 times in all: afterwards the state file always
 // reads, and holds the state from before the last key sent or from after it, never
-// anything torn or older. Two of them on one file: each write leaves the whole
-// state of its writer. The states after each key come from the same keys run
+// anything torn or older; a number half typed is never in it. Two of them on one file: each write
+// leaves the whole state of its writer. The states after each key come from the same keys run
 // headless, and are checked against hand-worked values where those are easy.
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,7 +38,7 @@ struct ScriptKey {
 };
 
 // A loan typed and its payment computed, then a setting, a display and a mode
-// changed: every key changes the kept state.
+// changed: every key but those inside a number changes the kept state.
 const ScriptKey script[] = {
     {"f", 'f'},        {"1", '1'},        {"2", '2'}, {"\x1bOP", kc_f1},
     {"1", '1'},        {"\x1bOQ", kc_f2}, {"1", '1'}, {"0", '0'},
@@ -46,6 +47,10 @@ const ScriptKey script[] = {
     {"A", 'A'},        {"8", '8'},        {"+", '+'},
 };
 constexpr int script_keys = int(sizeof script / sizeof script[0]);
+
+// The keys of the script (counted from 1) that type a digit of a number or change
+// its sign while it is typed: the file keeps X as it was before the number began.
+const std::set<int> typing_keys = {2, 3, 5, 7, 8, 9, 10, 11, 12, 18};
 
 // The state the runs start from, as a script would write it.
 const std::string seed = state_file("n = 7\nstack[0] = 7\n");
@@ -157,9 +162,15 @@ TEST(PersistKill, FileIsAlwaysTheStateBeforeOrAfterTheLastKey) {
     // The script's states, checked by hand at the keys whose effect is easy to work.
     const std::vector<std::string> states = states_after_keys();
     ASSERT_EQ(int(states.size()), script_keys + 1);
-    for (int k = 1; k <= script_keys; k++) ASSERT_NE(states[k], states[k - 1]) << "key " << k;
+    for (int k = 1; k <= script_keys; k++) {
+        if (typing_keys.count(k))
+            ASSERT_EQ(states[k], states[k - 1]) << "key " << k;
+        else
+            ASSERT_NE(states[k], states[k - 1]) << "key " << k;
+    }
     EXPECT_EQ(value_in(states[1], "n"), "0");
-    EXPECT_EQ(value_in(states[3], "stack[0]"), "12");
+    EXPECT_EQ(value_in(states[3], "stack[0]"), "0"); // "f" cleared X; "12" is not kept
+    EXPECT_EQ(value_in(states[4], "stack[0]"), "12");
     EXPECT_EQ(value_in(states[4], "n"), "12");
     EXPECT_EQ(value_in(states[6], "i"), "1");
     EXPECT_EQ(value_in(states[13], "pv"), "-10000");
@@ -201,7 +212,9 @@ TEST(PersistKill, FileIsAlwaysTheStateBeforeOrAfterTheLastKey) {
         kill(r.pid, SIGKILL);
         waitpid(r.pid, nullptr, 0);
         close(r.fd);
-        mid_write += names_in(tmp.path).count("state.tmp." + std::to_string(r.pid)) > 0;
+        std::string own_temp = "state.tmp." + std::to_string(r.pid) + ".";
+        for (const std::string &name : names_in(tmp.path))
+            mid_write += name.rfind(own_temp, 0) == 0;
 
         std::string text = read_bytes(path);
         PersistRead read = persist_parse(text);
@@ -224,6 +237,33 @@ TEST(PersistKill, FileIsAlwaysTheStateBeforeOrAfterTheLastKey) {
            before, after, mid_write);
 }
 
+// Killed while a number is half typed and shown: the file holds X as it was
+// before the number began (5, after "5 Enter"), never the digits typed since.
+TEST(PersistKill, NumberHalfTypedIsNotKept) {
+    if (!have_pty()) GTEST_SKIP() << "no pseudo-terminal can be opened here";
+    TempDir tmp;
+    std::string path = tmp.at("state");
+    write_bytes(path, seed);
+    const std::string entered = state_after({'5', kc_enter});
+    EXPECT_EQ(value_in(entered, "stack[0]"), "5");
+    EXPECT_EQ(value_in(entered, "stack[1]"), "5");
+    Running r = start(path);
+    ASSERT_TRUE(wait_for_screen(r));
+    ASSERT_EQ(write(r.fd, "5\r", 2), 2);
+    ASSERT_TRUE(wait_for_file(r, path, entered));
+    ASSERT_EQ(write(r.fd, "1234", 4), 4);
+    // The display line shows the digits: the screen answered every key.
+    std::string seen;
+    auto until = std::chrono::steady_clock::now() + patience;
+    while (seen.find("1234") == std::string::npos && std::chrono::steady_clock::now() < until)
+        drain(r.fd, 10, &seen);
+    EXPECT_NE(seen.find("1234"), std::string::npos);
+    kill(r.pid, SIGKILL);
+    waitpid(r.pid, nullptr, 0);
+    close(r.fd);
+    EXPECT_EQ(read_bytes(path), entered);
+}
+
 // Two calculators on one file, typing in turn: after each key the file is the
 // whole state of the one that typed it, never a mix of the two.
 TEST(PersistTwo, LastWriterWinsWhole) {
@@ -239,12 +279,12 @@ TEST(PersistTwo, LastWriterWinsWhole) {
         const char *bytes;
         Keys keys; // every key this calculator has typed so far
     };
+    // A number and the key that stores it go together: a number being typed is
+    // not written.
     const Turn turns[] = {
-        {0, "1", {'1'}},
-        {0, "\x1bOP", {'1', kc_f1}},
-        {1, "2", {'2'}},
-        {1, "\x1bOQ", {'2', kc_f2}},
-        {0, "3", {'1', kc_f1, '3'}},
+        {0, "1\x1bOP", {'1', kc_f1}},
+        {1, "2\x1bOQ", {'2', kc_f2}},
+        {0, "3\r", {'1', kc_f1, '3', kc_enter}},
         {1, "\x1b[1;3R", {'2', kc_f2, kc_alt_f3}},
     };
     for (const Turn &t : turns) {

@@ -140,11 +140,23 @@ TEST(PersistRun, UnusableFileGoesAside) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        TempDir tmp;
+        // At the default place, under XDG_STATE_HOME: a directory named by
+        // VORNEK_STATE is refused rather than moved (see NamedDirectoryRefused).
+        TempDir home;
+        ASSERT_EQ(mkdir(home.at("vornek").c_str(), 0700), 0);
+        struct {
+            std::string path;
+            std::string at(const std::string &name) const { return path + "/" + name; }
+        } tmp{home.at("vornek")};
         std::string state = tmp.at("state");
         c.make(state);
         std::string before = read_bytes(state);
-        RunResult r = run_at(state, {hl_snap, ' ', '7', kc_f1, hl_snap, kc_esc, 'y'});
+        RunOptions o;
+        o.program = "vornek";
+        o.keys = {hl_snap, ' ', '7', kc_f1, hl_snap, kc_esc, 'y'};
+        o.env["VORNEK_STATE"] = "";
+        o.env["XDG_STATE_HOME"] = home.path;
+        RunResult r = run_program(o);
         ASSERT_EQ(r.status, 0);
         ASSERT_EQ(r.snaps.size(), 2u);
         std::vector<std::string> want = {"Saved state unusable:"};
@@ -239,7 +251,8 @@ TEST(PersistRun, FullDevice) {
         low.rlim_cur = 64; // the state written is several times longer
         void (*old_handler)(int) = signal(SIGXFSZ, SIG_IGN);
         setrlimit(RLIMIT_FSIZE, &low);
-        r = run_at(state, {hl_snap, '7', hl_snap, ' ', kc_f1, '2', kc_f2, hl_snap, kc_esc, 'y'});
+        r = run_at(state,
+                   {hl_snap, '7', kc_enter, hl_snap, ' ', kc_f1, '2', kc_f2, hl_snap, kc_esc, 'y'});
         setrlimit(RLIMIT_FSIZE, &old);
         signal(SIGXFSZ, old_handler);
     }
@@ -304,8 +317,12 @@ TEST(PersistRun, NoChangeWaitsUnwritten) {
         {"a memo line typed", Keys{'m'} + type("call"), "memo[0]", "\"call\""},
         {"a heading typed", Keys{'H', kc_down} + type("Ann"), "prnt_str[1]", "\"Ann\""},
         {"a rate stored", Keys{'I'} + type("6.5") + Keys{kc_enter}, "rr", "6.5"},
-        {"a division by zero, its box waiting", Keys{'5', kc_enter, '0', '/'}, "stack[1]", "0"},
-        {"a digit typed", Keys{'4', '2'}, "stack[0]", "42"},
+        // 7 Enter 5 Enter 0: X 0, Y 5, Z 7; the division fails, the stack drops.
+        {"a division by zero, its box waiting", Keys{'7', kc_enter, '5', kc_enter, '0', '/'},
+         "stack[1]", "7"},
+        // The number being typed is not kept: X as it was before it began.
+        {"a number typed after Enter", Keys{'4', '2', kc_enter, '7'}, "stack[0]", "42"},
+        {"a number typed after Enter, Y", Keys{'4', '2', kc_enter, '7'}, "stack[1]", "42"},
         {"a display taken down", Keys{kc_alt_f1}, "fin_shown", "0"},
     };
     for (const Case &c : cases) {

@@ -1,0 +1,156 @@
+// Doubles to and from text (see numtext.h). Sections: [write] the shortest text,
+// [read] the reading of a number.
+#include "calc/numtext.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#ifdef VK_HAVE_DOUBLE_CONVERSION
+#include <double-conversion/double-conversion.h>
+#else
+#include <charconv>
+#endif
+
+// ---- [write] ----------------------------------------------------------------------------
+
+#ifdef VK_HAVE_DOUBLE_CONVERSION
+// The shortest digits of a finite double and where the point goes: the value is
+// 0.digits x 10^point, the sign apart. The number of digits.
+static int numtext_digits(double value, char (&digits)[20], bool *negative, int *point) {
+    using double_conversion::DoubleToStringConverter;
+    int length = 0;
+    DoubleToStringConverter::DoubleToAscii(value, DoubleToStringConverter::SHORTEST, 0, digits,
+                                           int(sizeof digits), negative, &length, point);
+    return length;
+}
+
+// The shortest text of a finite double into text (numtext_room bytes); its length.
+static size_t numtext_finite(char *text, double value) {
+    char digits[20];
+    bool negative = false;
+    int point = 0;
+    int length = numtext_digits(value, digits, &negative, &point);
+    int exponent = point - 1;
+    int magnitude = exponent < 0 ? -exponent : exponent;
+    int sci = length + (length > 1) + 2 + (magnitude >= 100 ? 3 : 2);
+    int fixed = point <= 0 ? 2 - point + length : point >= length ? point : length + 1;
+    char *out = text;
+    if (negative) *out++ = '-';
+    if (fixed <= sci) {
+        if (point <= 0) {
+            *out++ = '0';
+            *out++ = '.';
+            for (int k = 0; k < -point; k++) *out++ = '0';
+            memcpy(out, digits, size_t(length));
+            out += length;
+        } else if (point >= length) {
+            // A whole number: its every digit, exact (it is one below 2^53 too).
+            out += snprintf(out, numtext_room - size_t(out - text), "%.0f", std::fabs(value));
+        } else {
+            memcpy(out, digits, size_t(point));
+            out += point;
+            *out++ = '.';
+            memcpy(out, digits + point, size_t(length - point));
+            out += length - point;
+        }
+    } else {
+        *out++ = digits[0];
+        if (length > 1) {
+            *out++ = '.';
+            memcpy(out, digits + 1, size_t(length - 1));
+            out += length - 1;
+        }
+        out += snprintf(out, 8, "e%c%02d", exponent < 0 ? '-' : '+', magnitude);
+    }
+    return size_t(out - text);
+}
+#else
+// Without the library (the web build), the C++ library's own conversion.
+static size_t numtext_finite(char *text, double value) {
+    auto [end, ec] = std::to_chars(text, text + numtext_room, value);
+    return ec == std::errc() ? size_t(end - text) : 0;
+}
+#endif
+
+// The shortest text into [first, last).
+char *numtext_shortest(char *first, char *last, double value) {
+    char text[numtext_room];
+    size_t length = 0;
+    if (std::isnan(value))
+        length = size_t(snprintf(text, sizeof text, "%s", std::signbit(value) ? "-nan" : "nan"));
+    else if (std::isinf(value))
+        length = size_t(snprintf(text, sizeof text, "%s", value < 0 ? "-inf" : "inf"));
+    else
+        length = numtext_finite(text, value);
+    if (length == 0 || length > size_t(last - first)) return nullptr;
+    memcpy(first, text, length);
+    return first + length;
+}
+
+// ---- [read] -----------------------------------------------------------------------------
+
+// 1 for a decimal digit.
+static int numtext_digit(char ch) {
+    return ch >= '0' && ch <= '9';
+}
+
+// The end of a word at p, matched without regard to case; p when it is not there.
+static const char *numtext_word(const char *p, const char *last, const char *word) {
+    const char *q = p;
+    for (; *word; word++, q++)
+        if (q >= last || (*q | 0x20) != *word) return p;
+    return q;
+}
+
+// The end of "inf", "infinity" or "nan" with its optional "(chars)" at p; p when none.
+static const char *numtext_special(const char *p, const char *last) {
+    const char *q = numtext_word(p, last, "inf");
+    if (q != p) {
+        const char *longer = numtext_word(q, last, "inity");
+        return longer != q ? longer : q;
+    }
+    q = numtext_word(p, last, "nan");
+    if (q == p || q >= last || *q != '(') return q;
+    const char *r = q + 1;
+    while (r < last &&
+           (numtext_digit(*r) || ((*r | 0x20) >= 'a' && (*r | 0x20) <= 'z') || *r == '_'))
+        r++;
+    return r < last && *r == ')' ? r + 1 : q;
+}
+
+// Read the number at the start of [first, last).
+NumtextRead numtext_read(const char *first, const char *last, double *value) {
+    const char *p = first;
+    if (p < last && *p == '-') p++;
+    const char *start = p;
+    int digits = 0, nonzero = 0;
+    for (; p < last && numtext_digit(*p); p++, digits++) nonzero |= *p != '0';
+    if (p < last && *p == '.') {
+        const char *q = p + 1;
+        int after = 0;
+        for (; q < last && numtext_digit(*q); q++, after++) nonzero |= *q != '0';
+        if (digits + after > 0) p = q;
+        digits += after;
+    }
+    if (digits == 0) {
+        p = numtext_special(start, last);
+        if (p == start) return {first, numtext_invalid};
+    } else if (p < last && (*p | 0x20) == 'e') {
+        const char *q = p + 1;
+        if (q < last && (*q == '+' || *q == '-')) q++;
+        if (q < last && numtext_digit(*q)) {
+            while (q < last && numtext_digit(*q)) q++;
+            p = q;
+        }
+    }
+    // strtod reads exactly this text: it is all a number, in the "C" locale's form.
+    std::string text(first, p);
+    double v = strtod(text.c_str(), nullptr);
+    if (digits > 0 && (std::isinf(v) || (v == 0 && nonzero))) return {p, numtext_out_of_range};
+    *value = v;
+    return {p, numtext_ok};
+}
