@@ -11,11 +11,14 @@
 
 #ifdef VK_HAVE_DOUBLE_CONVERSION
 #include <double-conversion/double-conversion.h>
-#else
-#include <charconv>
 #endif
 
 // ---- [write] ----------------------------------------------------------------------------
+
+// 1 for a decimal digit.
+static int numtext_digit(char ch) {
+    return ch >= '0' && ch <= '9';
+}
 
 #ifdef VK_HAVE_DOUBLE_CONVERSION
 // The shortest digits of a finite double and where the point goes: the value is
@@ -27,6 +30,66 @@ static int numtext_digits(double value, char (&digits)[20], bool *negative, int 
                                            int(sizeof digits), negative, &length, point);
     return length;
 }
+#else
+// Step the decimal digits d[0..n) by one unit in the last place, up or down;
+// 0 when the step leaves n digits (a carry out of the first, or a borrow).
+static int numtext_step(char *d, int n, int up) {
+    for (int k = n - 1; k >= 0; k--) {
+        if (up ? d[k] < '9' : d[k] > '0') {
+            d[k] = char(d[k] + (up ? 1 : -1));
+            return !(k == 0 && d[0] == '0');
+        }
+        d[k] = up ? '0' : '9';
+    }
+    return 0;
+}
+
+// 1 when the digits d[0..n) times 10^(exponent - n + 1) read back as value.
+static int numtext_reads_back(const char *d, int n, int exponent, double value) {
+    char text[48];
+    snprintf(text, sizeof text, "%.*se%d", n, d, exponent - n + 1);
+    return strtod(text, nullptr) == value;
+}
+
+// Without the library (the web build): for each count of significant digits,
+// the correctly rounded digits of "%.*e" or their neighbours one unit away (the
+// shortest text near a power of two may lie there), the first that strtod
+// reads back as the same double.
+static int numtext_digits(double value, char (&digits)[20], bool *negative, int *point) {
+    *negative = std::signbit(value);
+    double magnitude = std::fabs(value);
+    if (magnitude == 0) {
+        digits[0] = '0';
+        *point = 1;
+        return 1;
+    }
+    char text[40];
+    for (int n = 1; n <= 17; n++) {
+        snprintf(text, sizeof text, "%.*e", n - 1, magnitude);
+        char d[20];
+        int length = 0;
+        const char *p = text;
+        for (; *p && *p != 'e'; p++)
+            if (numtext_digit(*p)) d[length++] = *p;
+        int exponent = atoi(p + 1);
+        char best[20];
+        int found = numtext_reads_back(d, n, exponent, magnitude);
+        if (found) memcpy(best, d, size_t(n));
+        for (int up = 0; up < 2 && !found; up++) {
+            memcpy(best, d, size_t(n));
+            found = numtext_step(best, n, up) && numtext_reads_back(best, n, exponent, magnitude);
+        }
+        if (found || n == 17) {
+            if (!found) memcpy(best, d, size_t(n));
+            while (n > 1 && best[n - 1] == '0') n--;
+            memcpy(digits, best, size_t(n));
+            *point = exponent + 1;
+            return n;
+        }
+    }
+    return 0;
+}
+#endif
 
 // The shortest text of a finite double into text (numtext_room bytes); its length.
 static size_t numtext_finite(char *text, double value) {
@@ -68,13 +131,6 @@ static size_t numtext_finite(char *text, double value) {
     }
     return size_t(out - text);
 }
-#else
-// Without the library (the web build), the C++ library's own conversion.
-static size_t numtext_finite(char *text, double value) {
-    auto [end, ec] = std::to_chars(text, text + numtext_room, value);
-    return ec == std::errc() ? size_t(end - text) : 0;
-}
-#endif
 
 // The shortest text into [first, last).
 char *numtext_shortest(char *first, char *last, double value) {
@@ -92,11 +148,6 @@ char *numtext_shortest(char *first, char *last, double value) {
 }
 
 // ---- [read] -----------------------------------------------------------------------------
-
-// 1 for a decimal digit.
-static int numtext_digit(char ch) {
-    return ch >= '0' && ch <= '9';
-}
 
 // The end of a word at p, matched without regard to case; p when it is not there.
 static const char *numtext_word(const char *p, const char *last, const char *word) {
