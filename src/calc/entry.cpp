@@ -306,10 +306,11 @@ EntryResult entry_fin_key(int reg) {
     double *target = entry_register(reg);
     if (!target) return entry_refused;
     end_typing();
+    int more = 0;
     if (reg <= reg_fv && entry.fin_chain) {
         double value = 0.0;
         const char *why[2] = {nullptr, nullptr};
-        if (!solve_register(reg, &value, why)) return fail(why);
+        if (!solve_register_more(reg, &value, &more, why)) return fail(why);
         *target = value;
         push_value(value);
     } else {
@@ -319,7 +320,7 @@ EntryResult entry_fin_key(int reg) {
     }
     tape_line(*target, entry_decimals(), reg_names[reg]);
     entry.fin_chain = 1;
-    entry.more_yields = 0;
+    entry.more_yields = more;
     return entry_done;
 }
 

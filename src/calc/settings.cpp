@@ -30,7 +30,7 @@ struct NumberSetting {
 
 static const NumberSetting number_settings[] = {
     {'d', 0, 6, item_disp_dec, {"Display decimals", "must be 0 to 6"}},
-    {'a', 0, 5, item_adv_pmts, {"Advance payments", "must be 0 to 5"}},
+    {'a', 0, 5, item_adv_pmts, {"Advance payments", "must be whole 0 to 5"}},
     {'g', 0, 32767, item_st_beg, {"Subtotal start must", "be 0 to 32767"}},
     {'h', 0, 32767, item_st_freq, {"Subtotal frequency", "must be 0 to 32767"}},
 };
