@@ -395,24 +395,34 @@ static int cli_irr(const char *what, double *rate) {
     return 0;
 }
 
-// Compute one of the five registers; 0, or a status.
+// Compute one of the five registers; 0, or a status. Where several rates fit, i
+// is the one nearest zero, and standard error says so.
 static int cli_register(int reg, double *value) {
     const char *why[2] = {nullptr, nullptr};
-    if (!solve_register(reg, value, why))
+    int more = 0;
+    if (!solve_register_more(reg, value, &more, why))
         return cli_fail(cli.err, cli_status_none, solve_targets[reg], "%s: %s", why[0], why[1]);
+    if (more)
+        fprintf(cli.err, "vornek: %s: several rates fit; this one is the nearest zero\n",
+                solve_targets[reg]);
     return 0;
 }
 
-// Print the register solve asks for, as the shortest text that reads back as the same number.
+// Print a number as the shortest text that reads back as the same double.
+static void cli_print_number(double value) {
+    char text[64];
+    auto [end, ec] = std::to_chars(text, text + sizeof text - 1, value);
+    *end = 0;
+    fprintf(cli.out, "%s\n", text);
+}
+
+// Print the register solve asks for.
 static int cli_solve() {
     double value = 0;
     int status =
         cli.target == target_irr ? cli_irr("irr", &value) : cli_register(cli.target, &value);
     if (status) return status;
-    char text[64];
-    auto [end, ec] = std::to_chars(text, text + sizeof text - 1, value);
-    *end = 0;
-    fprintf(cli.out, "%s\n", text);
+    cli_print_number(value);
     return cli_flush();
 }
 
