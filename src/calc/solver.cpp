@@ -32,7 +32,7 @@ constexpr double factor_limit = 5.0;     // factors beyond -5..5 are amounts, no
 constexpr double rate_floor = -100.0;    // i in percent must stay above this
 constexpr double adv_max = 5.0;          // the most payments made in advance
 constexpr double grid_first = 1e-3;      // first grid step in log(1 + r), times one over N
-constexpr double grid_ratio = 1.04;      // growth of the grid steps away from zero
+constexpr double grid_ratio = 1.05;      // growth of the grid steps away from zero
 constexpr double grid_reach = 23.0;      // last grid point in log(1 + r): 1 + r from 1e-10 to 1e10
 constexpr double rate_tolerance = 1e-17; // absolute width at which a root in r is taken
 constexpr int refine_steps = 200;        // bound on the refinement's evaluations
@@ -347,13 +347,13 @@ double touch_share(double periods) {
 
 // Evaluate the equation at r as a sample.
 template <class F> Sample sample_at(F &f, double r) {
-    Balance b = f(r);
+    Balance b = f(r, true);
     return {r, b.value, b.size};
 }
 
 // Refine a sign change between two samples and note the root.
 template <class F> void roots_bracket(F &f, Sample a, Sample b, RootSet &set) {
-    auto value = [&f](double r) { return f(r).value; };
+    auto value = [&f](double r) { return f(r, false).value; };
     roots_add(set, refine_root(value, Bracket{a.r, a.value, b.r, b.value}));
 }
 
@@ -455,19 +455,23 @@ void roots_valley(F &f, Sample lo, Sample mid, Sample hi, double touch, RootSet 
 // over the number of periods and in steps of a few percent of log(1 + r) away
 // from it, and collect the exact zeros, the sign changes and the valleys of
 // |balance| that reach zero.
-template <class F> void roots_scan(F &f, double periods, double touch, RootSet &set) {
+// G fills values[0..count-1] with the balances at rates[0..count-1].
+template <class F, class G>
+void roots_scan(F &f, G &fill, double periods, double touch, RootSet &set) {
     double first = grid_first / std::max(periods, 1.0);
-    std::vector<double> steps;
-    for (double x = first; x <= grid_reach; x *= grid_ratio) steps.push_back(x);
+    std::vector<double> rates;
+    for (double x = first; x <= grid_reach; x *= grid_ratio) rates.push_back(std::expm1(-x));
+    std::reverse(rates.begin(), rates.end());
+    size_t below = rates.size();
+    rates.push_back(0.0);
+    for (size_t k = below; k-- > 0;) rates.push_back(std::expm1(-std::log1p(rates[k])));
+    std::vector<double> values(rates.size());
+    fill(rates.data(), values.data(), int(rates.size()));
     std::vector<Sample> grid;
-    grid.reserve(2 * steps.size() + 1);
-    auto visit = [&](double r) {
-        Sample s = sample_at(f, r);
-        if (std::isfinite(s.value) && std::isfinite(s.size)) grid.push_back(s);
-    };
-    for (size_t k = steps.size(); k-- > 0;) visit(std::expm1(-steps[k]));
-    visit(0.0);
-    for (double x : steps) visit(std::expm1(x));
+    grid.reserve(rates.size());
+    for (size_t k = 0; k < rates.size(); k++) {
+        if (std::isfinite(values[k])) grid.push_back({rates[k], values[k], 0});
+    }
     for (size_t k = 0; k < grid.size(); k++) {
         const Sample &s = grid[k];
         if (s.value == 0) {
@@ -491,7 +495,8 @@ template <class F> void roots_tidy(F &f, double touch, RootSet &set) {
             double prev = set.r[kept - 1];
             Sample between = sample_at(f, 0.5 * (prev + r));
             if (r == prev || std::fabs(between.value) <= touch * between.size) {
-                if (std::fabs(f(r).value) < std::fabs(f(prev).value)) set.r[kept - 1] = r;
+                if (std::fabs(f(r, false).value) < std::fabs(f(prev, false).value))
+                    set.r[kept - 1] = r;
                 continue;
             }
         }
@@ -502,26 +507,59 @@ template <class F> void roots_tidy(F &f, double touch, RootSet &set) {
 
 // Return the flows' net present value at r >= 0, their value at the last flow for
 // r < 0 (the same sign, and neither overflows), with the gross size of the terms.
-Balance flows_value(const double *cf, int last, double r) {
-    double acc, size;
+// The size only when sized is set: the grid needs the sign alone.
+Balance flows_value(const double *cf, int last, double r, bool sized) {
+    double acc = 0, size = 0;
     if (r >= 0) {
         double v = 1 / (1 + r);
-        acc = cf[last];
-        size = std::fabs(cf[last]);
-        for (int k = last - 1; k >= 0; k--) {
-            acc = acc * v + cf[k];
-            size = size * v + std::fabs(cf[k]);
+        for (int k = last; k >= 0; k--) acc = acc * v + cf[k];
+        if (sized) {
+            for (int k = last; k >= 0; k--) size = size * v + std::fabs(cf[k]);
         }
     } else {
         double g = 1 + r;
-        acc = cf[0];
-        size = std::fabs(cf[0]);
-        for (int k = 1; k <= last; k++) {
-            acc = acc * g + cf[k];
-            size = size * g + std::fabs(cf[k]);
+        for (int k = 0; k <= last; k++) acc = acc * g + cf[k];
+        if (sized) {
+            for (int k = 0; k <= last; k++) size = size * g + std::fabs(cf[k]);
         }
     }
     return {acc, size};
+}
+
+// Fill values[0..count-1] with the flows' values at rates[0..count-1] as
+// flows_value gives them, four rates at a time so the four sums run side by side.
+void flows_fill(const double *cf, int last, const double *rates, double *values, int count) {
+    int k = 0;
+    for (; k + 4 <= count; k += 4) {
+        const double *r = rates + k;
+        bool ahead = r[0] >= 0 && r[1] >= 0 && r[2] >= 0 && r[3] >= 0;
+        bool behind = r[0] < 0 && r[1] < 0 && r[2] < 0 && r[3] < 0;
+        if (ahead) {
+            double v0 = 1 / (1 + r[0]), v1 = 1 / (1 + r[1]), v2 = 1 / (1 + r[2]),
+                   v3 = 1 / (1 + r[3]);
+            double a0 = 0, a1 = 0, a2 = 0, a3 = 0;
+            for (int j = last; j >= 0; j--) {
+                a0 = a0 * v0 + cf[j];
+                a1 = a1 * v1 + cf[j];
+                a2 = a2 * v2 + cf[j];
+                a3 = a3 * v3 + cf[j];
+            }
+            values[k] = a0, values[k + 1] = a1, values[k + 2] = a2, values[k + 3] = a3;
+        } else if (behind) {
+            double g0 = 1 + r[0], g1 = 1 + r[1], g2 = 1 + r[2], g3 = 1 + r[3];
+            double a0 = 0, a1 = 0, a2 = 0, a3 = 0;
+            for (int j = 0; j <= last; j++) {
+                a0 = a0 * g0 + cf[j];
+                a1 = a1 * g1 + cf[j];
+                a2 = a2 * g2 + cf[j];
+                a3 = a3 * g3 + cf[j];
+            }
+            values[k] = a0, values[k + 1] = a1, values[k + 2] = a2, values[k + 3] = a3;
+        } else {
+            for (int j = 0; j < 4; j++) values[k + j] = flows_value(cf, last, r[j], false).value;
+        }
+    }
+    for (; k < count; k++) values[k] = flows_value(cf, last, rates[k], false).value;
 }
 
 // Flows scaled by a power of two so the largest is near one, exactly.
@@ -547,7 +585,7 @@ void flows_roots(const ScaledFlows &flows, RootSet &set) {
     set.count = set.failed = 0;
     const double *cf = flows.cf;
     int last = flows.last;
-    auto f = [cf, last](double r) { return flows_value(cf, last, r); };
+    auto f = [cf, last](double r, bool sized) { return flows_value(cf, last, r, sized); };
     int changes = 0;
     double previous = 0;
     for (int k = 0; k <= last; k++) {
@@ -567,7 +605,10 @@ void flows_roots(const ScaledFlows &flows, RootSet &set) {
             roots_bracket(f, zero, high, set);
         }
     } else {
-        roots_scan(f, last, touch, set);
+        auto fill = [cf, last](const double *rates, double *values, int count) {
+            flows_fill(cf, last, rates, values, count);
+        };
+        roots_scan(f, fill, last, touch, set);
         roots_tidy(f, touch, set);
     }
     auto g = [cf, last](double r) { return proof_flows(cf, last, r).value; };
@@ -654,14 +695,17 @@ void solve_rates_even(RootSet &set) {
                std::ldexp(regs.pmt, -exponent),
                std::ldexp(regs.fv, -exponent),
                true};
-    auto f = [&t](double r) {
+    auto f = [&t](double r, bool) {
         t.r = r;
         return balance_of(t, true);
     };
     double periods = std::trunc(regs.n);
     double touch = touch_share(periods);
     set.count = set.failed = 0;
-    roots_scan(f, periods, touch, set);
+    auto fill = [&f](const double *rates, double *values, int count) {
+        for (int k = 0; k < count; k++) values[k] = f(rates[k], false).value;
+    };
+    roots_scan(f, fill, periods, touch, set);
     roots_tidy(f, touch, set);
     auto g = [&t](double r) {
         t.r = r;
