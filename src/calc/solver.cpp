@@ -200,7 +200,8 @@ bool proof_amount(Terms t, double Terms::*amount) {
     Proof next = proof_run(t, present);
     long double whole = t.n >= 1 ? std::trunc(t.n) : 0;
     long double discount = present ? expl(-whole * log1pl(t.r)) : 1;
-    long double allowed = std::max(half_cent * discount, 2 * fabsl(next.value - at.value));
+    long double noise = (whole + 1) * LDBL_EPSILON * at.size; // of the long double sums
+    long double allowed = std::max(half_cent * discount, 2 * fabsl(next.value - at.value) + noise);
     return std::isfinite(at.value) && fabsl(at.value) <= allowed;
 }
 
@@ -273,6 +274,7 @@ struct Bracket {
 // A rate and the balance there.
 struct Sample {
     double r, value, size;
+    double left, right; // on the grid: the slope in r toward lower and higher rates
 };
 
 // The roots of one equation: ascending after roots_tidy.
@@ -348,7 +350,7 @@ double touch_share(double periods) {
 // Evaluate the equation at r as a sample.
 template <class F> Sample sample_at(F &f, double r) {
     Balance b = f(r, true);
-    return {r, b.value, b.size};
+    return {r, b.value, b.size, 0, 0};
 }
 
 // Refine a sign change between two samples and note the root.
@@ -384,22 +386,18 @@ template <class G> double roots_polish(G &g, double root) {
     return found;
 }
 
-// Look into the valley of |balance| around sample mid, between samples lo and hi
-// of its sign: a minimum that crosses zero holds two roots, one that touches zero
-// (within the float noise) a double root. The minimum is found by golden
-// sections, then put at the vertex of a parabola through points just around it.
-template <class F>
-void roots_valley(F &f, Sample lo, Sample mid, Sample hi, double touch, RootSet &set) {
-    double sign = mid.value > 0 ? 1.0 : -1.0;
-    double y0 = sign * lo.value, y1 = sign * mid.value, y2 = sign * hi.value;
-    if (!(y0 > 0 && y1 > 0 && y2 > 0 && y1 < y0 && y1 <= y2)) return;
-    // The parabola through the three samples must dip well below the middle one.
-    double d1 = (y1 - y0) / (mid.r - lo.r), d2 = (y2 - y1) / (hi.r - mid.r);
-    double curve = (d2 - d1) / (hi.r - lo.r);
-    if (!(curve > 0)) return;
-    double vertex = 0.5 * (lo.r + mid.r) - d1 / (2 * curve);
-    double dip = y0 + d1 * (vertex - lo.r) + curve * (vertex - lo.r) * (vertex - mid.r);
-    if (!(dip < 0.5 * y1)) return;
+// Look into the valley of |balance| between two grid samples of one sign at
+// which the balance heads toward zero and back: a minimum that crosses zero holds
+// two roots, one that touches zero (within the float noise) a double root. The
+// minimum is found by golden sections, then put at the vertex of parabolas
+// through points ever nearer it.
+template <class F> void roots_valley(F &f, Sample lo, Sample hi, double touch, RootSet &set) {
+    double sign = lo.value > 0 ? 1.0 : -1.0;
+    if (!(sign * hi.value > 0 && sign * lo.right < 0 && sign * hi.left > 0)) return;
+    // The tangent at one end or the other must reach zero within the interval.
+    double width = hi.r - lo.r;
+    if (!(sign * (lo.value + lo.right * width) < 0 || sign * (hi.value - hi.left * width) < 0))
+        return;
 
     const double phi = 0.6180339887498949;
     double a = lo.r, b = hi.r;
@@ -455,7 +453,7 @@ void roots_valley(F &f, Sample lo, Sample mid, Sample hi, double touch, RootSet 
 // over the number of periods and in steps of a few percent of log(1 + r) away
 // from it, and collect the exact zeros, the sign changes and the valleys of
 // |balance| that reach zero.
-// G fills values[0..count-1] with the balances at rates[0..count-1].
+// G fills the values and slopes of grid[0..count-1] from their rates.
 template <class F, class G>
 void roots_scan(F &f, G &fill, double periods, double touch, RootSet &set) {
     double first = grid_first / std::max(periods, 1.0);
@@ -465,22 +463,39 @@ void roots_scan(F &f, G &fill, double periods, double touch, RootSet &set) {
     size_t below = rates.size();
     rates.push_back(0.0);
     for (size_t k = below; k-- > 0;) rates.push_back(std::expm1(-std::log1p(rates[k])));
-    std::vector<double> values(rates.size());
-    fill(rates.data(), values.data(), int(rates.size()));
-    std::vector<Sample> grid;
-    grid.reserve(rates.size());
-    for (size_t k = 0; k < rates.size(); k++) {
-        if (std::isfinite(values[k])) grid.push_back({rates[k], values[k], 0});
+    std::vector<Sample> grid(rates.size());
+    for (size_t k = 0; k < rates.size(); k++) grid[k].r = rates[k];
+    fill(grid.data(), int(grid.size()));
+    size_t kept = 0;
+    for (const Sample &s : grid) {
+        if (std::isfinite(s.value) && std::isfinite(s.left) && std::isfinite(s.right))
+            grid[kept++] = s;
     }
+    grid.resize(kept);
     for (size_t k = 0; k < grid.size(); k++) {
         const Sample &s = grid[k];
         if (s.value == 0) {
             roots_add(set, s.r);
             continue;
         }
-        if (k > 0 && grid[k - 1].value != 0 && (grid[k - 1].value < 0) != (s.value < 0))
+        if (k == 0 || grid[k - 1].value == 0) continue;
+        if ((grid[k - 1].value < 0) != (s.value < 0)) {
             roots_bracket(f, grid[k - 1], s, set);
-        if (k > 0 && k + 1 < grid.size()) roots_valley(f, grid[k - 1], s, grid[k + 1], touch, set);
+        } else {
+            roots_valley(f, grid[k - 1], s, touch, set);
+        }
+    }
+}
+
+// Fill the values and slopes of grid samples from an evaluation alone: the
+// slopes by differences over a ten-millionth of 1 + r on either side.
+template <class F> void roots_fill(F &f, Sample *grid, int count) {
+    for (int k = 0; k < count; k++) {
+        Sample &s = grid[k];
+        double h = 1e-7 * (1 + s.r);
+        s.value = f(s.r, false).value;
+        s.left = (s.value - f(s.r - h, false).value) / h;
+        s.right = (f(s.r + h, false).value - s.value) / h;
     }
 }
 
@@ -526,40 +541,61 @@ Balance flows_value(const double *cf, int last, double r, bool sized) {
     return {acc, size};
 }
 
-// Fill values[0..count-1] with the flows' values at rates[0..count-1] as
-// flows_value gives them, four rates at a time so the four sums run side by side.
-void flows_fill(const double *cf, int last, const double *rates, double *values, int count) {
-    int k = 0;
-    for (; k + 4 <= count; k += 4) {
-        const double *r = rates + k;
-        bool ahead = r[0] >= 0 && r[1] >= 0 && r[2] >= 0 && r[3] >= 0;
-        bool behind = r[0] < 0 && r[1] < 0 && r[2] < 0 && r[3] < 0;
-        if (ahead) {
-            double v0 = 1 / (1 + r[0]), v1 = 1 / (1 + r[1]), v2 = 1 / (1 + r[2]),
-                   v3 = 1 / (1 + r[3]);
-            double a0 = 0, a1 = 0, a2 = 0, a3 = 0;
-            for (int j = last; j >= 0; j--) {
-                a0 = a0 * v0 + cf[j];
-                a1 = a1 * v1 + cf[j];
-                a2 = a2 * v2 + cf[j];
-                a3 = a3 * v3 + cf[j];
-            }
-            values[k] = a0, values[k + 1] = a1, values[k + 2] = a2, values[k + 3] = a3;
-        } else if (behind) {
-            double g0 = 1 + r[0], g1 = 1 + r[1], g2 = 1 + r[2], g3 = 1 + r[3];
-            double a0 = 0, a1 = 0, a2 = 0, a3 = 0;
-            for (int j = 0; j <= last; j++) {
-                a0 = a0 * g0 + cf[j];
-                a1 = a1 * g1 + cf[j];
-                a2 = a2 * g2 + cf[j];
-                a3 = a3 * g3 + cf[j];
-            }
-            values[k] = a0, values[k + 1] = a1, values[k + 2] = a2, values[k + 3] = a3;
-        } else {
-            for (int j = 0; j < 4; j++) values[k + j] = flows_value(cf, last, r[j], false).value;
+// The value of flows at one rate as flows_value gives it, and its slope in r:
+// at r = 0 toward lower rates that of the value at the last flow.
+void flows_sample(const double *cf, int last, Sample &s) {
+    double r = s.r, acc = 0, slope = 0;
+    if (r >= 0) {
+        double v = 1 / (1 + r);
+        for (int j = last; j >= 0; j--) {
+            slope = slope * v + acc;
+            acc = acc * v + cf[j];
+        }
+        s.right = s.left = -slope * v * v;
+    }
+    if (r <= 0) {
+        double g = 1 + r, value = 0;
+        slope = 0;
+        for (int j = 0; j <= last; j++) {
+            slope = slope * g + value;
+            value = value * g + cf[j];
+        }
+        s.left = slope;
+        if (r < 0) {
+            s.right = slope;
+            acc = value;
         }
     }
-    for (; k < count; k++) values[k] = flows_value(cf, last, rates[k], false).value;
+    s.value = acc;
+}
+
+// Fill grid samples with the flows' values and slopes, four rates at a time on
+// either side of zero so the four sums run side by side.
+void flows_fill(const double *cf, int last, Sample *grid, int count) {
+    int k = 0;
+    for (; k + 4 <= count; k += 4) {
+        Sample *s = grid + k;
+        bool ahead = s[0].r > 0 && s[1].r > 0 && s[2].r > 0 && s[3].r > 0;
+        bool behind = s[0].r < 0 && s[1].r < 0 && s[2].r < 0 && s[3].r < 0;
+        if (!ahead && !behind) {
+            for (int j = 0; j < 4; j++) flows_sample(cf, last, s[j]);
+            continue;
+        }
+        double x[4], a[4] = {0, 0, 0, 0}, d[4] = {0, 0, 0, 0};
+        for (int j = 0; j < 4; j++) x[j] = ahead ? 1 / (1 + s[j].r) : 1 + s[j].r;
+        for (int step = 0; step <= last; step++) {
+            double c = cf[ahead ? last - step : step];
+            for (int j = 0; j < 4; j++) {
+                d[j] = d[j] * x[j] + a[j];
+                a[j] = a[j] * x[j] + c;
+            }
+        }
+        for (int j = 0; j < 4; j++) {
+            s[j].value = a[j];
+            s[j].left = s[j].right = ahead ? -d[j] * x[j] * x[j] : d[j];
+        }
+    }
+    for (; k < count; k++) flows_sample(cf, last, grid[k]);
 }
 
 // Flows scaled by a power of two so the largest is near one, exactly.
@@ -605,9 +641,7 @@ void flows_roots(const ScaledFlows &flows, RootSet &set) {
             roots_bracket(f, zero, high, set);
         }
     } else {
-        auto fill = [cf, last](const double *rates, double *values, int count) {
-            flows_fill(cf, last, rates, values, count);
-        };
+        auto fill = [cf, last](Sample *grid, int count) { flows_fill(cf, last, grid, count); };
         roots_scan(f, fill, last, touch, set);
         roots_tidy(f, touch, set);
     }
@@ -702,9 +736,7 @@ void solve_rates_even(RootSet &set) {
     double periods = std::trunc(regs.n);
     double touch = touch_share(periods);
     set.count = set.failed = 0;
-    auto fill = [&f](const double *rates, double *values, int count) {
-        for (int k = 0; k < count; k++) values[k] = f(rates[k], false).value;
-    };
+    auto fill = [&f](Sample *grid, int count) { roots_fill(f, grid, count); };
     roots_scan(f, fill, periods, touch, set);
     roots_tidy(f, touch, set);
     auto g = [&t](double r) {
@@ -793,11 +825,11 @@ const char *solve_periods_even(double *result) {
         *result = first;
         return nullptr;
     }
-    long double step = sign * (cents(b0 * r) + cents(pmt)); // the balance's move in period 1
-    if (step >= 0) return "loan never paid off";
+    // The balance's move in period 1, as the schedules show it in cents.
+    if (sign * (cents(b0 * r) + cents(pmt)) >= 0) return "loan never paid off";
     long double estimate;
     if (r == 0) {
-        estimate = first + (sign * opening.value - half_cent) / -step;
+        estimate = first + (sign * opening.value - half_cent) / -(sign * pmt);
     } else {
         long double c = sign * (b0 + pmt / r);
         long double d = sign * (t.fv - pmt * powl(1 + r, adv) / r);
@@ -822,14 +854,13 @@ const char *solve_periods_even(double *result) {
 }
 
 // Find the first whole n whose partial/skipped schedule ends within half a cent of
-// zero or past it, period by period; a schedule in cents that makes no headway
-// by then never pays the loan off.
+// zero or past it, period by period.
 const char *solve_periods_partial(double *result) {
     Terms t = {0, regs.i / 100, regs.pv, regs.pmt, regs.fv, true};
     long double r = t.r;
     long double start = (long double)t.pv + t.fv;
     long double first = period_payment(0, t);
-    long double b = t.pv + first, shown = cents(t.pv) + cents(first);
+    long double b = t.pv + first;
     long double size = std::fabs(t.pv) + fabsl(first);
     if (fabsl(start) <= half_cent) {
         long double one = b + b * r + period_payment(1, t) + t.fv;
@@ -840,9 +871,7 @@ const char *solve_periods_partial(double *result) {
         long double pay = period_payment(k, t);
         b = b + b * r + pay;
         size = size * (1 + r) + fabsl(pay);
-        shown = shown + cents(shown * r) + cents(pay);
         if (sign * (b + t.fv) > proof_allowed(size + std::fabs(t.fv))) continue;
-        if (sign * (shown + cents(t.fv)) >= fabsl(start)) return "loan never paid off";
         *result = k;
         return nullptr;
     }
