@@ -386,18 +386,18 @@ template <class G> double roots_polish(G &g, double root) {
     return found;
 }
 
-// Look into the valley of |balance| between two grid samples of one sign at
-// which the balance heads toward zero and back: a minimum that crosses zero holds
-// two roots, one that touches zero (within the float noise) a double root. The
-// minimum is found by golden sections, then put at the vertex of parabolas
-// through points ever nearer it.
+// Look into the valley of |balance| between two grid samples of one sign where
+// the tangent at either end, heading toward zero, reaches it within the
+// interval: a minimum that crosses zero holds two roots, one that touches zero
+// (within the float noise) a double root. The minimum is found by golden
+// sections, then put at the vertex of parabolas through points ever nearer it.
 template <class F> void roots_valley(F &f, Sample lo, Sample hi, double touch, RootSet &set) {
     double sign = lo.value > 0 ? 1.0 : -1.0;
-    if (!(sign * hi.value > 0 && sign * lo.right < 0 && sign * hi.left > 0)) return;
-    // The tangent at one end or the other must reach zero within the interval.
+    if (!(sign * hi.value > 0)) return;
     double width = hi.r - lo.r;
-    if (!(sign * (lo.value + lo.right * width) < 0 || sign * (hi.value - hi.left * width) < 0))
-        return;
+    bool from_lo = sign * lo.right < 0 && sign * (lo.value + lo.right * width) < 0;
+    bool from_hi = sign * hi.left > 0 && sign * (hi.value - hi.left * width) < 0;
+    if (!from_lo && !from_hi) return;
 
     const double phi = 0.6180339887498949;
     double a = lo.r, b = hi.r;

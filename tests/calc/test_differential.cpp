@@ -162,7 +162,7 @@ std::string describe(const Loan &l) {
 // moves it by.
 TEST(Differential, AmountsOfRandomLoans) {
     std::mt19937_64 rng(20261225);
-    for (int round = 0; round < 1500; round++) {
+    for (int round = 0; round < 3000; round++) {
         Loan l = draw_loan(rng, short(round % 3));
         for (int reg : {solve_pv, solve_pmt, solve_fv}) {
             double value = NAN;
@@ -200,7 +200,7 @@ TEST(Differential, AmountsOfRandomLoans) {
 TEST(Differential, PeriodsOfRandomLoans) {
     std::mt19937_64 rng(7);
     std::uniform_real_distribution<double> u(0, 1);
-    for (int round = 0; round < 1500; round++) {
+    for (int round = 0; round < 3000; round++) {
         Loan l = draw_loan(rng, short(round % 3));
         if (l.mode == 0) l.n = std::floor(l.n);
         l.pmt = double(model_amount(solve_pmt, l.n, l.i, l.pv, 0, l.fv));
@@ -261,7 +261,7 @@ TEST(Differential, RatesOfRandomLoans) {
 TEST(Differential, YieldsOfRandomFlows) {
     std::mt19937_64 rng(314159);
     std::uniform_real_distribution<double> u(0, 1);
-    for (int round = 0; round < 1000; round++) {
+    for (int round = 0; round < 3000; round++) {
         std::vector<double> cf;
         std::vector<double> chosen;
         if (round % 2 == 0) {
@@ -277,7 +277,9 @@ TEST(Differential, YieldsOfRandomFlows) {
             while (int(chosen.size()) < roots) {
                 double rate = std::round((u(rng) * 1.5 - 0.5) * 1e4) / 1e4;
                 bool apart = true;
-                for (double c : chosen) apart = apart && std::fabs(c - rate) > 2e-3;
+                // Three rates or more within a step of the search's grid are not told apart.
+                for (double c : chosen)
+                    apart = apart && std::fabs(std::log1p(c) - std::log1p(rate)) > 0.1;
                 if (!apart || rate <= -0.9) continue;
                 chosen.push_back(rate);
                 std::vector<double> next(cf.size() + 1, 0);
@@ -319,6 +321,27 @@ TEST(Differential, YieldsOfRandomFlows) {
         }
         EXPECT_NEAR(rate, 100 * nearest, 1e-6) << round;
         EXPECT_EQ(more, 1) << round;
+    }
+}
+
+// Random pairs of rates 0.001 % to 0.1 % apart, with a third rate elsewhere: the
+// flows (1 - g1 v)(1 - g2 v)(1 - g3 v) have all three.
+TEST(Differential, RandomCloseYields) {
+    std::mt19937_64 rng(2718);
+    std::uniform_real_distribution<double> u(0, 1);
+    for (int round = 0; round < 500; round++) {
+        double r1 = std::round((u(rng) * 0.8 - 0.3) * 1e5) / 1e5;
+        double r2 = r1 + std::round(1 + 99 * u(rng)) * 1e-5;
+        double r3 = std::round((u(rng) * 2 - 0.5) * 1e3) / 1e3;
+        if (std::fabs(std::log1p(r3) - std::log1p(r1)) < 0.1) continue;
+        double g1 = 1 + r1, g2 = 1 + r2, g3 = 1 + r3;
+        double cf[4] = {1, -(g1 + g2 + g3), g1 * g2 + g1 * g3 + g2 * g3, -g1 * g2 * g3};
+        double rates[8];
+        const char *why = nullptr;
+        ASSERT_EQ(solve_rates(cf, 3, rates, 8, &why), 3) << r1 << " " << r2 << " " << r3;
+        double want[3] = {r1, r2, r3};
+        std::sort(want, want + 3);
+        for (int k = 0; k < 3; k++) EXPECT_NEAR(rates[k], 100 * want[k], 2e-6) << r1 << " " << r2;
     }
 }
 
