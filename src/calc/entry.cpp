@@ -341,8 +341,7 @@ EntryResult entry_irr() {
 
 // Decimals shown for X: the setting's, or more while more have been typed.
 int entry_decimals() {
-    int decimals = settings.disp_dec;
-    if (decimals < 0 || decimals > 6) decimals = 2;
+    int decimals = disp_decimals();
     const char *point = entry.typing ? strchr(entry.text, '.') : nullptr;
     if (point && int(strlen(point + 1)) > decimals) decimals = int(strlen(point + 1));
     return decimals;

@@ -286,6 +286,7 @@ struct RootSet {
 
 // Note one root.
 void roots_add(RootSet &set, double r) {
+    calc_check(set.count >= 0 && set.count <= int(std::size(set.r)));
     if (set.count < int(std::size(set.r))) set.r[set.count++] = r;
 }
 
@@ -518,6 +519,7 @@ template <class F> void roots_tidy(F &f, double touch, RootSet &set) {
         set.r[kept++] = r;
     }
     set.count = kept;
+    calc_check(std::is_sorted(set.r, set.r + set.count));
 }
 
 // Return the flows' net present value at r >= 0, their value at the last flow for
