@@ -606,14 +606,19 @@ struct ScaledFlows {
     int last;
 };
 
-// Scale flows cf[0..last] (all finite, not all zero) into out.
+// Scale flows cf[0..last] (all finite, not all zero) into out, without their
+// leading and trailing zeros: those are powers of 1 + r, which change no rate
+// but would underflow to false zeros far from zero.
 void flows_scale(const double *cf, int last, ScaledFlows &out) {
+    int first = 0;
+    while (first < last && cf[first] == 0) first++;
+    while (last > first && cf[last] == 0) last--;
     double largest = 0;
-    for (int k = 0; k <= last; k++) largest = std::max(largest, std::fabs(cf[k]));
+    for (int k = first; k <= last; k++) largest = std::max(largest, std::fabs(cf[k]));
     int exponent = 0;
     std::frexp(largest, &exponent);
-    out.last = last;
-    for (int k = 0; k <= last; k++) out.cf[k] = std::ldexp(cf[k], -exponent);
+    out.last = last - first;
+    for (int k = first; k <= last; k++) out.cf[k - first] = std::ldexp(cf[k], -exponent);
 }
 
 // Find every rate of scaled flows in the grid's reach, ascending, each proved.

@@ -438,6 +438,17 @@ TEST(Differential, CloseAndTouchingYields) {
         EXPECT_NEAR(rate, c.rate, c.tolerance) << c.name;
         EXPECT_EQ(more, c.more) << c.name;
     }
+    // Zeros before and after the flows are powers of 1 + r: the same rates, and
+    // no false ones where the powers underflow.
+    std::vector<double> padded(table_entries, 0);
+    padded[3] = 1;
+    padded[4] = -2.20001;
+    padded[5] = 1.210011;
+    double found[8];
+    const char *reason = nullptr;
+    ASSERT_EQ(solve_rates(padded.data(), table_last, found, 8, &reason), 2);
+    EXPECT_NEAR(found[0], 10, 1e-6);
+    EXPECT_NEAR(found[1], 10.001, 1e-6);
     // The two rates 0.001 % apart are both there.
     const double apart[] = {1, -2.20001, 1.210011};
     double rates[4];
