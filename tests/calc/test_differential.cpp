@@ -194,9 +194,9 @@ TEST(Differential, AmountsOfRandomLoans) {
     }
 }
 
-// n of random loans, their payments raised so they pay off early, is the first
-// whole number of payments (no fewer than those in advance) whose schedule in the
-// model is paid off; the one before is not.
+// n of random loans, their payments raised so they pay off early or barely above
+// the interest, is the first whole number of payments (no fewer than those in
+// advance) whose schedule in the model is paid off; the one before is not.
 TEST(Differential, PeriodsOfRandomLoans) {
     std::mt19937_64 rng(7);
     std::uniform_real_distribution<double> u(0, 1);
@@ -205,6 +205,11 @@ TEST(Differential, PeriodsOfRandomLoans) {
         if (l.mode == 0) l.n = std::floor(l.n);
         l.pmt = double(model_amount(solve_pmt, l.n, l.i, l.pv, 0, l.fv));
         if (round % 4 != 0) l.pmt *= 1 + 0.3 * u(rng);
+        if (round % 4 == 1 && l.mode == 0 && l.i > 0) {
+            // A payment a little above the interest: paid off late, or never.
+            l.fv = l.adv = settings.adv_pmts = 0;
+            l.pmt = -l.pv * (l.i / 100) * (1 + std::pow(10, -1 - 6 * u(rng)));
+        }
         double n = NAN;
         int more = -1;
         std::string why;
