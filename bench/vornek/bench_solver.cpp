@@ -1,7 +1,9 @@
 // The solver's slowest answers: the rate of a 360-period loan, with level
 // payments (closed form) and as a partial/skipped schedule (period by period),
-// and the rate of return of a full table of 480 flows with one sign change and
-// with several. Each should take well under a millisecond.
+// the rate of return of a full table of 480 flows with one sign change, with
+// several and with two yields 0.001 % apart, and n of a loan whose answer is
+// near the most periods, every candidate run period by period. Each but the
+// last should take well under a millisecond.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -84,6 +86,33 @@ void BM_IrrOf480FlowsTwoYields(benchmark::State &state) {
     bench_irr(state);
 }
 BENCHMARK(BM_IrrOf480FlowsTwoYields)->Unit(benchmark::kMicrosecond);
+
+// 480 flows whose two yields lie 0.001 % apart: (1 - 1.1 v)(1 - 1.10001 v) and
+// zeros beyond, the search's valleys at work.
+void BM_IrrOf480FlowsCloseYields(benchmark::State &state) {
+    bench_flows(0, 0, 0);
+    cash_flows.cf[0] = 1;
+    cash_flows.cf[1] = -2.20001;
+    cash_flows.cf[2] = 1.210011;
+    bench_irr(state);
+}
+BENCHMARK(BM_IrrOf480FlowsCloseYields)->Unit(benchmark::kMicrosecond);
+
+// n of a loan paid off in 999 999 payments at no interest: the proof runs the
+// schedules around the answer period by period.
+void BM_PeriodsOfLongestLoan(benchmark::State &state) {
+    calc_defaults();
+    regs.i = 0;
+    regs.pv = -999999;
+    regs.pmt = 1;
+    for (auto _ : state) {
+        double n = 0;
+        const char *why[2];
+        benchmark::DoNotOptimize(solve_register(solve_n, &n, why));
+        benchmark::DoNotOptimize(n);
+    }
+}
+BENCHMARK(BM_PeriodsOfLongestLoan)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -490,10 +490,11 @@ EntryResult entry_fin_key(int reg) {
     double *target = entry_register(reg);
     if (!target) return entry_refused;
     end_typing();
+    int more = 0;
     if (reg <= reg_fv && entry.fin_chain) {
         double value = 0.0;
         const char *why[2] = {nullptr, nullptr};
-        if (!solve_register(reg, &value, why)) return fail(why);
+        if (!solve_register_more(reg, &value, &more, why)) return fail(why);
         *target = value;
         push_value(value);
     } else {
@@ -503,7 +504,7 @@ EntryResult entry_fin_key(int reg) {
     }
     tape_line(*target, entry_decimals(), reg_names[reg]);
     entry.fin_chain = 1;
-    entry.more_yields = 0;
+    entry.more_yields = more;
     return entry_done;
 }
 
@@ -524,8 +525,7 @@ EntryResult entry_irr() {
 
 // Decimals shown for X: the setting's, or more while more have been typed.
 int entry_decimals() {
-    int decimals = settings.disp_dec;
-    if (decimals < 0 || decimals > 6) decimals = 2;
+    int decimals = disp_decimals();
     const char *point = entry.typing ? strchr(entry.text, '.') : nullptr;
     int typed = point ? int(strcspn(point + 1, "e")) : 0;
     if (typed > decimals) decimals = typed;

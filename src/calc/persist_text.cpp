@@ -114,7 +114,7 @@ void persist_defaults() {
 
 // Make the display format follow the decimals, as the 'd' setting does.
 static void persist_follow_decimals() {
-    snprintf(disp_fmt, sizeof disp_fmt, "%%-16.%dlf", settings.disp_dec);
+    disp_format_set();
 }
 
 // ---- [text] -----------------------------------------------------------------------------

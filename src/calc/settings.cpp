@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "calc/calc.h"
+#include "calc/check.h"
 
 // Status display items of the settings.
 enum StatusItem {
@@ -30,7 +31,7 @@ struct NumberSetting {
 
 static const NumberSetting number_settings[] = {
     {'d', 0, 6, item_disp_dec, {"Display decimals", "must be 0 to 6"}},
-    {'a', 0, 5, item_adv_pmts, {"Advance payments", "must be 0 to 5"}},
+    {'a', 0, 5, item_adv_pmts, {"Advance payments", "must be whole 0 to 5"}},
     {'g', 0, 32767, item_st_beg, {"Subtotal start must", "be 0 to 32767"}},
     {'h', 0, 32767, item_st_freq, {"Subtotal frequency", "must be 0 to 32767"}},
 };
@@ -40,7 +41,7 @@ static void store_number(char key, int value) {
     switch (key) {
     case 'd':
         settings.disp_dec = short(value);
-        snprintf(disp_fmt, sizeof disp_fmt, "%%-16.%dlf", value);
+        disp_format_set();
         break;
     case 'a':
         settings.adv_pmts = value;
@@ -69,6 +70,7 @@ EntryResult setting_key(KeyCode key, int *item) {
     case 'p':
         settings.pmt_mode =
             short(settings.pmt_mode >= 0 && settings.pmt_mode < 2 ? settings.pmt_mode + 1 : 0);
+        calc_check(settings.pmt_mode >= 0 && settings.pmt_mode <= 2);
         *item = item_pmt_mode;
         return entry_done;
     case 'A':
@@ -90,6 +92,8 @@ EntryResult setting_key(KeyCode key, int *item) {
         entry_reset();
         entry.lift = 1;
         store_number(s.key, int(x));
+        calc_check(disp_decimals() == settings.disp_dec || s.key != 'd');
+        calc_check(settings.adv_pmts >= 0 && settings.adv_pmts <= 5);
         *item = s.item;
         return entry_done;
     }

@@ -32,17 +32,28 @@ double solve_balance(double n, double i, double pv, double pmt, double fv);
 // Compute register reg from the other four registers and the settings. Return 1
 // and a finite value in *result, or 0 and two lines of at most 21 characters in
 // why for an error box (what could not be computed, and why). Nothing is stored.
-// An n comes out as the smallest whole number of payments that pays the loan off
-// or leaves less than half a cent (or float noise of the amounts) from zero.
+// Every answer is put back into the equation, the schedule run period by period,
+// and refused unless it holds: pv, pmt and fv leave the balance within half a
+// cent of zero (or as near as the answer's last digit can bring it); n is the
+// smallest whole number of payments, no fewer than the advance payments, whose
+// balance is within half a cent of zero or past it, and a payment that does not
+// exceed the interest never pays a loan off; i leaves the balance within half a
+// cent in five million of the amounts. Advance payments must be a whole number
+// 0 to 5 and must not exceed n.
 int solve_register(int reg, double *result, const char *why[2]);
+
+// As solve_register, with *more set when i is one of several rates that fit: the
+// rate given is then the one nearest zero.
+int solve_register_more(int reg, double *result, int *more, const char *why[2]);
 
 // The most rates of return solve_rates finds.
 constexpr int solve_rates_max = 64;
 
 // Find every rate of return of the flows cf[0..last], in percent per period, on
-// (-100 %, 1e10 %), ascending. Return how many (the first max of them written to
-// rates), or -1 and the reason in *why (a few words: "no rate fits", "flows all
-// one sign", ...).
+// (-100 %, 1e10 %), ascending: every sign change of the net present value and
+// every root where it only touches zero, each put back into the flows. Return how many (the first
+// max of them written to rates), or -1 and the reason in *why (a few words: "no rate fits", "flows
+// all one sign", ...).
 int solve_rates(const double *cf, int last, double *rates, int max, const char **why);
 
 // Compute the internal rate of return, in percent per period, of the flows

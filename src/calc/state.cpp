@@ -3,11 +3,14 @@
 // of the financial registers).
 #include "calc/state.h"
 
+#include "calc/check.h"
+
+#include <cstdio>
 #include <cstring>
 
 FinancialRegisters regs = {};
 CalcStack calc_stack = {};
-CalcSettings settings = {1, 2, 0, 0.0, 0, 0, 0, 0};
+CalcSettings settings = settings_default;
 CashFlowTable cash_flows = {};
 FactorTable factors = {};
 PrintInfo print_info = {};
@@ -25,7 +28,7 @@ char display_text[16] = "";
 void calc_defaults() {
     regs = {};
     calc_stack = {};
-    settings = {1, 2, 0, 0.0, 0, 0, 0, 0};
+    settings = settings_default;
     cash_flows = {};
     for (double &f : factors.fac) f = 1.0;
     print_info = {};
@@ -33,14 +36,30 @@ void calc_defaults() {
         memset(line, ' ', memo_cols);
         line[memo_cols] = 0;
     }
-    strcpy(disp_fmt, "%-16.2lf");
+    disp_format_set();
     strcpy(display_text, " 0.00");
+}
+
+// The decimals the displays show: the setting within 0 to 6, else the default's.
+int disp_decimals() {
+    int decimals = settings.disp_dec;
+    return decimals >= 0 && decimals <= 6 ? decimals : settings_default.disp_dec;
+}
+
+// Build the displays' format from the decimals in use.
+void disp_format_set() {
+    int written = snprintf(disp_fmt, sizeof disp_fmt, "%%-16.%dlf", disp_decimals());
+    calc_check(written > 0 && written < int(sizeof disp_fmt));
+    (void)written;
 }
 
 // Printable ASCII and the PC's glyphs; never a control character or 255.
 int memo_printable(int code) {
     return (code >= 32 && code <= 126) || (code >= 128 && code <= 254);
 }
+
+// The stack holds ten levels, X at 0; the shifts below move levels 0 to 9 only.
+static_assert(sizeof CalcStack::level / sizeof(double) == 10);
 
 // Shift every level up one; level 9 is lost, X keeps its value.
 void stack_lift() {

@@ -83,8 +83,17 @@ extern const char *division_msg[2];
 
 extern int trace_level;       // command-line digit; at 2 or more reports write trace lines
 extern FILE *printer_stream;  // the printer device "PRN"
-extern char disp_fmt[16];     // "%-16.2lf", set at start-up
+extern char disp_fmt[16];     // "%-16.2lf" at two decimals: disp_format_set builds it
 extern char display_text[16]; // " 0.00", set at start-up
+
+// The settings at start-up: RPN, two decimals, tape off, no advance payments,
+// EVEN, actuarial, no subtotals.
+constexpr CalcSettings settings_default = {1, 2, 0, 0.0, 0, 0, 0, 0};
+
+// The display decimals in use: disp_dec when it is 0 to 6, else the default's.
+int disp_decimals();
+// Build disp_fmt ("%-16.2lf" at two decimals) from the display decimals in use.
+void disp_format_set();
 
 // Put every record above in its start-up condition (registers, stack, tables,
 // settings, headings, the memo, the display formats); trace_level and printer_stream, which

@@ -37,7 +37,8 @@ static const char cli_usage[] =
     "\n"
     "solve prints the register that the calculator computes from the others, in\n"
     "full precision, on one line. REGISTER is n, i, pv, pmt or fv, or irr for the\n"
-    "rate of return of the cash flows cf.\n"
+    "rate of return of the cash flows cf; where several rates fit, i and irr are\n"
+    "the one nearest zero, with a note on standard error.\n"
     "The yield tools of the cash flows cf: npv and nfv at i, pb the payback, mpb\n"
     "the payback discounted at i, misf and sf at sfr, sfr at sfr and rr, re at rr,\n"
     "orlb at rr and lbr; 'solve irr --all' prints every rate of return of cf, one\n"
@@ -49,7 +50,8 @@ static const char cli_usage[] =
     "Names (a register not given is 0, as after f; the tables start as the\n"
     "calculator's):\n"
     "  n= i= pv= pmt= fv=  the financial registers; pv and pmt have opposite signs\n"
-    "  adv=A               payments made in advance, 0 to 5 (even payments)\n"
+    "  adv=A               payments made in advance, a whole number 0 to 5 and\n"
+    "                      no more than n (even payments)\n"
     "  pmt-mode=MODE       even, part-skip or with-cfs\n"
     "  fac=LIST            payment factors from period 0: from -5 to 5 a multiple\n"
     "                      of pmt, beyond that an amount; the others stay 1\n"
@@ -413,11 +415,16 @@ static int cli_irr(const char *what, double *rate) {
     return 0;
 }
 
-// Compute one of the five registers; 0, or a status.
+// Compute one of the five registers; 0, or a status. Where several rates fit, i
+// is the one nearest zero, and standard error says so.
 static int cli_register(int reg, double *value) {
     const char *why[2] = {nullptr, nullptr};
-    if (!solve_register(reg, value, why))
+    int more = 0;
+    if (!solve_register_more(reg, value, &more, why))
         return cli_fail(cli.err, cli_status_none, solve_targets[reg], "%s: %s", why[0], why[1]);
+    if (more)
+        fprintf(cli.err, "vornek: %s: several rates fit; this one is the nearest zero\n",
+                solve_targets[reg]);
     return 0;
 }
 

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "calc/state.h"
 #include "calc/calc.h"
+#include "calc/shell.h"
+#include "calc/solver.h"
+#include "calc/state.h"
 
 namespace {
 
@@ -225,6 +227,187 @@ TEST_F(Entry, YieldOfTheCashFlows) {
     EXPECT_NEAR(regs.i, 5.167683, 5e-7);
     EXPECT_EQ(calc_stack.level[0], regs.i);
     EXPECT_EQ(entry.more_yields, 0);
+}
+
+// ---- Keys whose faults slipped past the tests before ----------------------------
+
+// Type a number into X and press a register key.
+void key_in(const char *digits, int reg) {
+    for (const char *p = digits; *p; p++) entry_key(*p == 's' ? KeyCode('s') : KeyCode(*p));
+    entry_fin_key(reg);
+}
+
+// F5 right after another register key computes fv: 100 at 10 % for one period is 110.
+TEST_F(Entry, FutureValueComputedFromTheKeys) {
+    entry_key('f');
+    key_in("1", reg_n);
+    key_in("10", reg_i);
+    key_in("100s", reg_pv);
+    key_in("0", reg_pmt);
+    ASSERT_EQ(entry_fin_key(reg_fv), entry_done);
+    EXPECT_NEAR(regs.fv, 110, 1e-9);
+    EXPECT_EQ(calc_stack.level[0], regs.fv);
+}
+
+// s on a computed register ends the chain: the next register key stores -X.
+TEST_F(Entry, SignBreaksTheRegisterChain) {
+    entry_key('f');
+    key_in("5", reg_n);
+    key_in("12", reg_i);
+    key_in("10000s", reg_pv);
+    ASSERT_EQ(entry_fin_key(reg_pmt), entry_done);
+    double pmt = regs.pmt;
+    entry_key('s');
+    ASSERT_EQ(entry_fin_key(reg_pmt), entry_done);
+    EXPECT_EQ(regs.pmt, -pmt);
+}
+
+// The yield after Enter, x or c takes X's place as a number typed would: Enter's
+// copy, x's zero and c's cleared stack are replaced, not lifted.
+TEST_F(Entry, YieldAfterEnterXAndC) {
+    // -100 + 110 v: 10 %.
+    struct Case {
+        const char *keys;
+        double y, z;
+    } cases[] = {{"7E", 7, 0}, {"5E6x", 5, 0}, {"1E2c", 0, 0}};
+    for (const Case &c : cases) {
+        calc_defaults();
+        entry_reset();
+        cash_flows.cf[0] = -100;
+        cash_flows.cf[1] = 110;
+        cash_flows.cf_last = 1;
+        int failed = 0, refused = 0;
+        press(keys_of(c.keys), &failed, &refused);
+        ASSERT_EQ(entry_irr(), entry_done) << c.keys;
+        EXPECT_NEAR(calc_stack.level[0], 10, 1e-9) << c.keys;
+        EXPECT_EQ(calc_stack.level[1], c.y) << c.keys;
+        EXPECT_EQ(calc_stack.level[2], c.z) << c.keys;
+    }
+}
+
+// Enter, x and c end the register chain: the register key after them stores X.
+TEST_F(Entry, ClearingEndsTheRegisterChain) {
+    for (const char *keys : {"E", "x", "c"}) {
+        calc_defaults();
+        entry_reset();
+        entry_key('f');
+        key_in("5", reg_n);
+        key_in("12", reg_i);
+        key_in("10000s", reg_pv);
+        ASSERT_EQ(entry_fin_key(reg_pmt), entry_done);
+        int failed = 0, refused = 0;
+        press(keys_of(keys), &failed, &refused);
+        double x = calc_stack.level[0];
+        ASSERT_EQ(entry_fin_key(reg_n), entry_done) << keys;
+        EXPECT_EQ(regs.n, x) << keys;
+    }
+}
+
+// x and c forget that the yield shown is one of several.
+TEST_F(Entry, ClearingForgetsMoreYields) {
+    // -1 + 2.3 v - 1.32 v^2: 10 % and 20 %.
+    for (char key : {'x', 'c'}) {
+        calc_defaults();
+        entry_reset();
+        cash_flows.cf[0] = -1;
+        cash_flows.cf[1] = 2.3;
+        cash_flows.cf[2] = -1.32;
+        cash_flows.cf_last = 2;
+        ASSERT_EQ(entry_irr(), entry_done);
+        EXPECT_EQ(entry.more_yields, 1);
+        entry_key(key);
+        EXPECT_EQ(entry.more_yields, 0) << key;
+    }
+}
+
+// i computed where two rates fit is the one nearer zero, with more_yields set:
+// -100 g^2 + 230 g + 230 - 362 at n = 2 is zero at g = 1.1 and 1.2.
+TEST_F(Entry, RateOfSeveralIsTold) {
+    regs = {2, 0, -100, 230, -362, 0, 0, 0};
+    entry.fin_chain = 1;
+    ASSERT_EQ(entry_fin_key(reg_i), entry_done);
+    EXPECT_NEAR(regs.i, 10, 1e-9);
+    EXPECT_EQ(entry.more_yields, 1);
+}
+
+// A number typed after a setting letter lifts the value the letter took.
+TEST_F(Entry, SettingLetterLifts) {
+    int failed = 0, refused = 0, item = 0;
+    press(keys_of("2"), &failed, &refused);
+    ASSERT_EQ(setting_key('d', &item), entry_done);
+    press(keys_of("5"), &failed, &refused);
+    EXPECT_EQ(calc_stack.level[0], 5);
+    EXPECT_EQ(calc_stack.level[1], 2);
+}
+
+// k forgets the 10 KEY operation waiting for its number: 5 * k k 3 Enter is 3.
+TEST_F(Entry, ModeKeyDropsTheWaitingOperation) {
+    settings.calc_mode = 0;
+    int failed = 0, refused = 0, item = 0;
+    press(keys_of("5*"), &failed, &refused);
+    ASSERT_EQ(setting_key('k', &item), entry_done);
+    ASSERT_EQ(setting_key('k', &item), entry_done);
+    EXPECT_EQ(settings.calc_mode, 0);
+    press(keys_of("3E"), &failed, &refused);
+    EXPECT_EQ(calc_stack.level[0], 3);
+}
+
+// At 0 % with two payments in advance, five payments of 200 repay 1000 (two at
+// period 0, three in periods 1 to 3), and the rate that fits is 0.
+TEST_F(Entry, NoInterestWithAdvancePayments) {
+    settings.adv_pmts = 2;
+    EXPECT_EQ(solve_balance(5, 0, -1000, 200, 0), 0);
+    regs = {5, 3, -1000, 200, 0, 0, 0, 0};
+    entry.fin_chain = 1;
+    ASSERT_EQ(entry_fin_key(reg_i), entry_done);
+    EXPECT_NEAR(regs.i, 0, 1e-9);
+    regs = {5, 0, -1000, 0, 0, 0, 0, 0};
+    entry.fin_chain = 1;
+    ASSERT_EQ(entry_fin_key(reg_pmt), entry_done);
+    EXPECT_NEAR(regs.pmt, 200, 1e-9);
+}
+
+// A register that comes out zero is +0, and the display line shows 0.00.
+TEST_F(Entry, ZeroResultIsPositive) {
+    // -100 + 100 paid back in one period at 0 %: nothing is left for fv.
+    regs = {1, 0, -100, 100, 0, 0, 0, 0};
+    entry.fin_chain = 1;
+    ASSERT_EQ(entry_fin_key(reg_fv), entry_done);
+    EXPECT_EQ(regs.fv, 0);
+    EXPECT_FALSE(std::signbit(regs.fv));
+    char text[64];
+    entry_display(text, sizeof text);
+    EXPECT_STREQ(text, "             0.00");
+}
+
+// The tape's lines as the shell receives them.
+std::vector<std::string> tape_seen;
+void tape_capture(const char *line) {
+    tape_seen.push_back(line);
+}
+
+// With the tape on, each key's line reaches the shell as the key is pressed, and
+// a zero prints as 0.00, never -0.00.
+TEST_F(Entry, TapeLinesReachTheShellAtOnce) {
+    CalcShell kept = calc_shell;
+    calc_shell.printer_line = tape_capture;
+    tape_seen.clear();
+    settings.tape = 1;
+    int failed = 0, refused = 0;
+    press(keys_of("5E"), &failed, &refused);
+    ASSERT_EQ(tape_seen.size(), 1u);
+    EXPECT_EQ(tape_seen[0], "      5.00 ENTER");
+    press(keys_of("5-"), &failed, &refused);
+    ASSERT_EQ(tape_seen.size(), 3u);
+    EXPECT_EQ(tape_seen[1], "      5.00 -");
+    EXPECT_EQ(tape_seen[2], "      0.00 ***");
+    tape_line(-0.0, 2, "X");
+    ASSERT_EQ(tape_seen.size(), 4u);
+    EXPECT_EQ(tape_seen[3], "      0.00 X");
+    settings.tape = 0;
+    tape_line(1, 2, "X");
+    EXPECT_EQ(tape_seen.size(), 4u);
+    calc_shell = kept;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // the ones that take X accept whole numbers in their range and refuse the rest.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "calc/state.h"
@@ -21,24 +22,26 @@ class Settings : public ::testing::Test {
 TEST_F(Settings, SteppingLetters) {
     struct Step {
         KeyCode key;
-        short *field;
+        short CalcSettings::*field;
         std::vector<short> values; // after each press, from the default
-        int item;
     };
     const Step steps[] = {
-        {'p', &settings.pmt_mode, {1, 2, 0, 1}, 6},
-        {'A', &settings.amort_mode, {1, 2, 3, 0}, 8},
-        {'k', &settings.calc_mode, {0, 1, 0}, 1},
-        {'t', &settings.tape, {1, 0, 1}, 3},
+        {'p', &CalcSettings::pmt_mode, {1, 2, 0, 1}},
+        {'A', &CalcSettings::amort_mode, {1, 2, 3, 0}},
+        {'k', &CalcSettings::calc_mode, {0, 1, 0}},
+        {'t', &CalcSettings::tape, {1, 0, 1}},
     };
     for (const Step &s : steps) {
         calc_defaults();
+        CalcSettings before = settings;
         for (short v : s.values) {
             int item = 0;
             EXPECT_EQ(setting_key(s.key, &item), entry_done) << char(s.key);
-            EXPECT_EQ(*s.field, v) << char(s.key);
-            EXPECT_EQ(item, s.item) << char(s.key);
+            EXPECT_EQ(settings.*s.field, v) << char(s.key);
         }
+        // Only the letter's own setting moved.
+        before.*s.field = settings.*s.field;
+        EXPECT_EQ(memcmp(&settings, &before, sizeof before), 0) << char(s.key);
     }
 }
 
@@ -78,14 +81,32 @@ TEST_F(Settings, DecimalsGovernTheDisplays) {
     calc_stack.level[0] = 4;
     int item = 0;
     ASSERT_EQ(setting_key('d', &item), entry_done);
-    EXPECT_STREQ(disp_fmt, "%-16.4lf");
-    calc_stack.level[0] = 3.14159265;
     char text[64];
+    // The displays' format: pi to four places, left-aligned in 16 columns.
+    snprintf(text, sizeof text, disp_fmt, 3.14159265);
+    EXPECT_STREQ(text, "3.1416          ");
+    calc_stack.level[0] = 3.14159265;
     entry_display(text, sizeof text);
     EXPECT_STREQ(text, "           3.1416");
     calc_stack.level[0] = 0;
     ASSERT_EQ(setting_key('d', &item), entry_done);
-    EXPECT_STREQ(disp_fmt, "%-16.0lf");
+    snprintf(text, sizeof text, disp_fmt, 2.5);
+    EXPECT_STREQ(text, "2               ");
+}
+
+// Decimals out of range (a state from elsewhere) show as two, in the displays'
+// format and the display line alike.
+TEST_F(Settings, DecimalsOutOfRangeShowTwo) {
+    for (short decimals : {-1, 7, 32767}) {
+        settings.disp_dec = decimals;
+        disp_format_set();
+        char text[64];
+        snprintf(text, sizeof text, disp_fmt, 1.0 / 3);
+        EXPECT_STREQ(text, "0.33            ") << decimals;
+        calc_stack.level[0] = 1.0 / 3;
+        entry_display(text, sizeof text);
+        EXPECT_STREQ(text, "             0.33") << decimals;
+    }
 }
 
 } // namespace

@@ -450,9 +450,6 @@ const Refusal refusals[] = {
      "no interest rate fits"},
     {"no rate: nothing moves", 0, 0, fill_none, 10, 0, 0, 0, 100, solve_i, "Cannot compute i",
      "no interest rate fits"},
-    // -100 (1 + r)^2 + 230 (1 + r) - 132 is zero at 10 % and at 20 %.
-    {"two rates", 0, 0, fill_none, 2, 0, -100, 230, -362, solve_i, "Cannot compute i",
-     "rate not unique"},
     {"every rate", 0, 0, fill_none, 5, 0, 0, 0, 0, solve_i, "Cannot compute i", "rate not unique"},
     {"interest only", 0, 0, fill_none, 0, 1, -1000, 10, 1000, solve_n, "Cannot compute n",
      "n not unique"},

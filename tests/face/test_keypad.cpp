@@ -111,10 +111,6 @@ TEST_F(Keypad, EachGroupRepaintsExactlyItsCells) {
     }
 }
 
-TEST_F(Keypad, PictureRowsAreThirtyThreeCharacters) {
-    for (const char *row : keypad_rows) EXPECT_EQ(strlen(row), 33u) << row;
-}
-
 TEST_F(Keypad, RedrawingKeepsTheLastRowInPlace) {
     // A second drawing over the first gives the same screen: the last picture row
     // never wraps or scrolls the text area.

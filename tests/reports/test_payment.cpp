@@ -438,7 +438,8 @@ TEST_F(ReportTest, OnlyThePrinterDestinationPrints) {
     }
 }
 
-// The screen report holds the printed report's lines without its name and title lines.
+// The screen report holds the printed report's lines without its name and title
+// lines, and those lines are the loan's.
 TEST_F(ReportTest, ScreenMatchesPrintedBody) {
     regs.n = 12;
     regs.i = 1;
@@ -450,4 +451,11 @@ TEST_F(ReportTest, ScreenMatchesPrintedBody) {
     auto body = printed_body(printed_report(amort_payment));
     auto lines = screen_report(amort_payment);
     EXPECT_EQ(lines, body) << join_lines(lines);
+    // And both hold the loan's rows as worked by hand: period 1 pays 1 % of 10000
+    // in interest, 888.49 - 100.00 off the loan, leaving 10000 - 788.49.
+    std::string first;
+    for (const std::string &line : lines)
+        if (line.rfind("  1 ", 0) == 0) first = line;
+    EXPECT_EQ(first, "  1        888.49        100.00        788.49      -9211.51")
+        << join_lines(lines);
 }

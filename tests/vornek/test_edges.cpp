@@ -1,0 +1,175 @@
+// The table editors at both edges of their tables, run in the real calculator:
+// deleting at entry 0 never leaves fewer than one flow in use, inserting at entry
+// 480 never more than the table holds, and End goes to the last entry in use
+// however the edits left it. Then the command line's solve at its edges: every
+// number it prints reads back as the same double, and the refusals users met.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "calc/solver.h"
+#include "calc/state.h"
+#include "calc_runs.h"
+#include "cli_runs.h"
+
+using namespace calc_runs;
+using calc_runs::operator+;
+using cli_runs::cli_call;
+using cli_runs::CliOutcome;
+
+namespace {
+
+// A row of the cash-flow editor (screen rows from 10, columns 58 to 75).
+std::string cf_row(const HlScreen &s, int row) {
+    return screen_span(s, 10 + row, 58, 75);
+}
+
+// A row of the factor editor.
+std::string fac_row(const HlScreen &s, int row) {
+    return screen_span(s, 10 + row, 3, 20);
+}
+
+// The whole screen as one text.
+std::string whole_screen(const HlScreen &s) {
+    std::string all;
+    for (int row = 0; row < screen_rows; row++) all += screen_span(s, row, 0, screen_cols) + "\n";
+    return all;
+}
+
+// Del at entry 0, again and again, keeps one flow in use: the yield then says the
+// table has only one flow, not that its count is bad.
+TEST(EditorEdges, DeleteAtTheFirstFlowKeepsOne) {
+    Keys keys = Keys{kc_shift_f1} + type("1000s") + Keys{kc_enter} + type("600") +
+                Keys{kc_home, kc_del,      kc_del,  kc_del, kc_end, hl_snap,
+                     kc_esc,  kc_shift_f2, hl_snap, kc_esc, kc_esc, 'y'};
+    RunResult r = run_calc(keys);
+    ASSERT_EQ(r.snaps.size(), 2u);
+    EXPECT_EQ(cf_row(r.snaps[0], 0), "  0          0.00");
+    EXPECT_EQ(logical_at(r.snaps[0], 10, 58), 6); // End stays at entry 0
+    std::string all = whole_screen(r.snaps[1]);
+    EXPECT_NE(all.find("only one cash flow"), std::string::npos) << all;
+    EXPECT_EQ(all.find("bad cash flow count"), std::string::npos) << all;
+}
+
+// Del on an empty table and c both leave entry 0 the last in use.
+TEST(EditorEdges, ClearedTablesEndAtTheFirstEntry) {
+    Keys keys = Keys{kc_shift_f1, kc_del, kc_end, hl_snap} + type("5") + Keys{kc_enter, kc_down} +
+                type("7") + Keys{kc_enter,    'c',     kc_end, hl_snap, kc_esc,
+                                 kc_shift_f2, hl_snap, kc_esc, kc_esc,  'y'};
+    RunResult r = run_calc(keys);
+    ASSERT_EQ(r.snaps.size(), 3u);
+    EXPECT_EQ(logical_at(r.snaps[0], 10, 58), 6);
+    EXPECT_EQ(logical_at(r.snaps[1], 10, 58), 6);
+    EXPECT_EQ(cf_row(r.snaps[1], 2), "  2          0.00");
+    std::string all = whole_screen(r.snaps[2]);
+    EXPECT_NE(all.find("only one cash flow"), std::string::npos) << all;
+}
+
+// With a flow at entry 480, Ins at 480 keeps the table's 481 entries: End still
+// goes to 480, the last row of the table, and the yield reads 481 flows.
+TEST(EditorEdges, InsertAtTheLastFlowKeepsTheTable) {
+    Keys keys = {kc_shift_f1};
+    for (int k = 0; k < table_last; k++) keys.push_back(kc_down);
+    keys = keys + type("7") + Keys{kc_enter,    kc_ins,  kc_home, kc_end, hl_snap, kc_esc,
+                                   kc_shift_f2, hl_snap, kc_esc,  kc_esc, 'y'};
+    RunResult r = run_calc(keys);
+    ASSERT_EQ(r.snaps.size(), 2u);
+    EXPECT_EQ(cf_row(r.snaps[0], 11), "480          0.00");
+    EXPECT_EQ(logical_at(r.snaps[0], 21, 58), 6); // End at entry 480
+    // The 7 went past the table's end: 481 flows of zero, none beyond.
+    std::string all = whole_screen(r.snaps[1]);
+    EXPECT_NE(all.find("all flows are zero"), std::string::npos) << all;
+}
+
+// Ins within the flows in use moves the last one down a row, Del back; Del
+// below the last flow changes nothing of it.
+TEST(EditorEdges, InsertAndDeleteMoveTheLastFlow) {
+    Keys keys = Keys{kc_shift_f1} + type("1000s") + Keys{kc_enter} + type("600") +
+                Keys{kc_enter, kc_home, kc_ins,  kc_end, hl_snap, kc_home, kc_del, kc_end, hl_snap,
+                     kc_down,  kc_down, kc_down, kc_del, kc_end,  hl_snap, kc_esc, kc_esc, 'y'};
+    RunResult r = run_calc(keys);
+    ASSERT_EQ(r.snaps.size(), 3u);
+    EXPECT_EQ(cf_row(r.snaps[0], 2), "  2        600.00");
+    EXPECT_EQ(logical_at(r.snaps[0], 12, 58), 6); // the last flow is entry 2
+    EXPECT_EQ(logical_at(r.snaps[1], 11, 58), 6); // and entry 1 again
+    EXPECT_EQ(logical_at(r.snaps[2], 11, 58), 6);
+}
+
+// The factor editor's End: entry 0 with every factor 1, entry 480 with the last
+// factor changed.
+TEST(EditorEdges, FactorEndAtBothEdges) {
+    Keys keys = {kc_f9, kc_down, kc_down, kc_end, hl_snap};
+    for (int k = 0; k < table_last; k++) keys.push_back(kc_down);
+    keys = keys + type("0") + Keys{kc_enter, kc_home, kc_end, hl_snap, kc_esc, kc_esc, 'y'};
+    RunResult r = run_calc(keys);
+    ASSERT_EQ(r.snaps.size(), 2u);
+    EXPECT_EQ(fac_row(r.snaps[0], 0), "  0          1.00");
+    EXPECT_EQ(logical_at(r.snaps[0], 10, 3), 6);
+    EXPECT_EQ(fac_row(r.snaps[1], 11), "480          0.00");
+    EXPECT_EQ(logical_at(r.snaps[1], 21, 3), 6);
+}
+
+// ---- solve at its edges ------------------------------------------------------------
+
+// Every answer solve prints reads back as the double the core computes, however
+// many digits that takes (these need 16 or 17 significant digits).
+TEST(SolveEdges, PrintedAnswersReadBackBitForBit) {
+    struct Case {
+        std::vector<std::string> args;
+        int reg;
+        double n, i, pv, pmt, fv;
+    } cases[] = {
+        {{"solve", "pmt", "n=5", "i=12", "pv=-10000"}, solve_pmt, 5, 12, -10000, 0, 0},
+        {{"solve", "i", "n=360", "pv=-200000", "pmt=1199.1"}, solve_i, 360, 0, -200000, 1199.1, 0},
+        {{"solve", "fv", "n=7", "i=0.1", "pv=-1", "pmt=0.1"}, solve_fv, 7, 0.1, -1, 0.1, 0},
+        {{"solve", "pv", "n=3", "i=7", "pmt=100"}, solve_pv, 3, 7, 0, 100, 0},
+    };
+    for (const Case &c : cases) {
+        calc_defaults();
+        regs = {c.n, c.i, c.pv, c.pmt, c.fv, 0, 0, 0};
+        double expected = 0;
+        const char *why[2] = {};
+        ASSERT_EQ(solve_register(c.reg, &expected, why), 1) << c.args[1];
+        CliOutcome o = cli_call(c.args);
+        ASSERT_EQ(o.status, 0) << c.args[1] << ": " << o.err;
+        double read = strtod(o.out.c_str(), nullptr);
+        EXPECT_EQ(memcmp(&read, &expected, sizeof read), 0)
+            << c.args[1] << " printed " << o.out << " for " << expected;
+        EXPECT_EQ(o.out.back(), '\n');
+    }
+}
+
+// The refusals and notes users met, on standard error with status 1.
+TEST(SolveEdges, RefusalsAndNotes) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char *out; // the answer printed, or "" for none
+        const char *err; // a part of the message, or "" for none
+    } cases[] = {
+        {{"solve", "n", "i=20", "pv=-1000", "pmt=200"}, 1, "", "loan never paid off"},
+        {{"solve", "n", "i=1", "pv=-10000", "pmt=100"}, 1, "", "loan never paid off"},
+        {{"solve", "n", "i=1", "pv=-1000", "pmt=300", "adv=5"}, 0, "5\n", ""},
+        {{"solve", "pmt", "n=3", "i=1", "pv=1000", "adv=5"}, 1, "", "adv pmts exceed n"},
+        {{"solve", "irr", "cf=-5e-324,1e-323"}, 0, "100\n", ""},
+        {{"solve", "irr", "cf=1,-2.2005,1.21055"}, 0, "", "several rates fit"},
+        {{"solve", "i", "n=2", "pv=-100", "pmt=230", "fv=-362"}, 0, "10\n", "several rates fit"},
+    };
+    for (const Case &c : cases) {
+        CliOutcome o = cli_call(c.args);
+        std::string what = c.args[1] + " " + c.args[2];
+        EXPECT_EQ(o.status, c.status) << what << ": " << o.err;
+        if (*c.out || c.status) {
+            EXPECT_EQ(o.out, c.out) << what;
+        }
+        if (*c.err) {
+            EXPECT_NE(o.err.find(c.err), std::string::npos) << what << ": " << o.err;
+        } else {
+            EXPECT_EQ(o.err, "") << what;
+        }
+    }
+}
+
+} // namespace
