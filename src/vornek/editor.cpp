@@ -105,7 +105,7 @@ static void ed_page(int way) {
 static void ed_draw_row(int k) {
     int row = k - ed.top;
     if (row < 0 || row >= wn_text_rows(ed.window)) return;
-    int decimals = settings.disp_dec >= 0 && settings.disp_dec <= 6 ? settings.disp_dec : 2;
+    int decimals = disp_decimals();
     ed.window->text_attr = ed_row_attr;
     wn_locate(row, 0, ed.window);
     if (k == ed.cur && ed.typing)

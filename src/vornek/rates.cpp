@@ -73,7 +73,7 @@ int rates_key(KeyCode key) {
 
 // Show the three rates, the current one marked, or the number typed into it.
 static void rates_draw() {
-    int decimals = settings.disp_dec >= 0 && settings.disp_dec <= 6 ? settings.disp_dec : 2;
+    int decimals = disp_decimals();
     for (int row = 0; row < 3; row++) {
         rates_window.text_attr = attr_editor;
         wn_locate(row, 0, &rates_window);

@@ -53,11 +53,11 @@ TEST(EditorEdges, DeleteAtTheFirstFlowKeepsOne) {
     EXPECT_EQ(all.find("bad cash flow count"), std::string::npos) << all;
 }
 
-// Del on an empty table and c both leave entry 0 the last in use.
+// Del on an empty table and c (answered y) both leave entry 0 the last in use.
 TEST(EditorEdges, ClearedTablesEndAtTheFirstEntry) {
     Keys keys = Keys{kc_shift_f1, kc_del, kc_end, hl_snap} + type("5") + Keys{kc_enter, kc_down} +
-                type("7") + Keys{kc_enter,    'c',     kc_end, hl_snap, kc_esc,
-                                 kc_shift_f2, hl_snap, kc_esc, kc_esc,  'y'};
+                type("7") + Keys{kc_enter,    'c',     'y',    kc_end, hl_snap, kc_esc,
+                                 kc_shift_f2, hl_snap, kc_esc, kc_esc, 'y'};
     RunResult r = run_calc(keys);
     ASSERT_EQ(r.snaps.size(), 3u);
     EXPECT_EQ(logical_at(r.snaps[0], 10, 58), 6);
@@ -67,20 +67,20 @@ TEST(EditorEdges, ClearedTablesEndAtTheFirstEntry) {
     EXPECT_NE(all.find("only one cash flow"), std::string::npos) << all;
 }
 
-// With a flow at entry 480, Ins at 480 keeps the table's 481 entries: End still
-// goes to 480, the last row of the table, and the yield reads 481 flows.
+// With a flow at entry 480, Ins is refused (a box, then nothing changed): End
+// still goes to 480, which keeps its flow, and the yield reads 481 flows.
 TEST(EditorEdges, InsertAtTheLastFlowKeepsTheTable) {
     Keys keys = {kc_shift_f1};
     for (int k = 0; k < table_last; k++) keys.push_back(kc_down);
-    keys = keys + type("7") + Keys{kc_enter,    kc_ins,  kc_home, kc_end, hl_snap, kc_esc,
-                                   kc_shift_f2, hl_snap, kc_esc,  kc_esc, 'y'};
+    keys = keys + type("7") + Keys{kc_enter, kc_ins,      kc_enter, kc_home, kc_end, hl_snap,
+                                   kc_esc,   kc_shift_f2, hl_snap,  kc_esc,  kc_esc, 'y'};
     RunResult r = run_calc(keys);
     ASSERT_EQ(r.snaps.size(), 2u);
-    EXPECT_EQ(cf_row(r.snaps[0], 11), "480          0.00");
+    EXPECT_EQ(cf_row(r.snaps[0], 11), "480          7.00");
     EXPECT_EQ(logical_at(r.snaps[0], 21, 58), 6); // End at entry 480
-    // The 7 went past the table's end: 481 flows of zero, none beyond.
+    // The 7 stays the one flow at 480, after 480 zeros.
     std::string all = whole_screen(r.snaps[1]);
-    EXPECT_NE(all.find("all flows are zero"), std::string::npos) << all;
+    EXPECT_NE(all.find("flows all one sign"), std::string::npos) << all;
 }
 
 // Ins within the flows in use moves the last one down a row, Del back; Del
@@ -97,15 +97,15 @@ TEST(EditorEdges, InsertAndDeleteMoveTheLastFlow) {
     EXPECT_EQ(logical_at(r.snaps[2], 11, 58), 6);
 }
 
-// The factor editor's End: entry 0 with every factor 1, entry 480 with the last
-// factor changed.
+// The factor editor's End: entry 0 with the start-up factors (0 at period 0,
+// 1 after), entry 480 with the last factor changed.
 TEST(EditorEdges, FactorEndAtBothEdges) {
     Keys keys = {kc_f9, kc_down, kc_down, kc_end, hl_snap};
     for (int k = 0; k < table_last; k++) keys.push_back(kc_down);
     keys = keys + type("0") + Keys{kc_enter, kc_home, kc_end, hl_snap, kc_esc, kc_esc, 'y'};
     RunResult r = run_calc(keys);
     ASSERT_EQ(r.snaps.size(), 2u);
-    EXPECT_EQ(fac_row(r.snaps[0], 0), "  0          1.00");
+    EXPECT_EQ(fac_row(r.snaps[0], 0), "  0          0.00");
     EXPECT_EQ(logical_at(r.snaps[0], 10, 3), 6);
     EXPECT_EQ(fac_row(r.snaps[1], 11), "480          0.00");
     EXPECT_EQ(logical_at(r.snaps[1], 21, 3), 6);
