@@ -24,6 +24,7 @@
 #include <map>
 
 #include "calc/numtext.h"
+#include "calc/calc.h"
 #include "calc/state.h"
 
 // ---- [fields] ---------------------------------------------------------------------------
@@ -424,4 +425,24 @@ PersistRead persist_parse(const std::string &text) {
     persist_follow_decimals();
     r.ok = 1;
     return r;
+}
+
+// ---- [kept] -----------------------------------------------------------------------------
+
+CalcStack persist_stack_before;
+
+// Note the stack while no number is being typed.
+void persist_before_key() {
+    if (!entry.typing) persist_stack_before = calc_stack;
+}
+
+// The kept state as text: while a number is being typed, with the stack as it
+// was before the number began.
+std::string persist_format_kept() {
+    if (!entry.typing) return persist_format();
+    CalcStack typed = calc_stack;
+    calc_stack = persist_stack_before;
+    std::string text = persist_format();
+    calc_stack = typed;
+    return text;
 }

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "calc/state.h"
+
 // The first line of the file: the format's name and its version. A file of
 // another version is not read; new fields do not change the version, since a
 // reader ignores the names it does not know.
@@ -34,6 +36,18 @@ int persist_read_whole(const std::string &text, long *value);
 
 // The kept state as the file's text.
 std::string persist_format();
+
+// The stack as it was before the number being typed began; the kept text
+// leaves a number half typed out.
+extern CalcStack persist_stack_before;
+
+// Note the stack before a key is acted on: a number being typed is not kept,
+// X is saved as it was before the number began.
+void persist_before_key();
+
+// The kept state as the file's text as a shell saves it: while a number is being
+// typed, with the stack as it was before the number began.
+std::string persist_format_kept();
 
 // What reading a state text found.
 struct PersistRead {

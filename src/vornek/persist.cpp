@@ -497,32 +497,16 @@ void persist_load() {
         persist_box_unusable(why, !err, err, aside);
     }
     persist.last = persist_format();
-    persist.stack_before = calc_stack;
+    persist_stack_before = calc_stack;
     if (persist.off) return;
     int err = persist_dir_ready(target);
     if (err) persist_box_unwritable(err);
 }
 
-// Note the stack while no number is being typed.
-void persist_before_key() {
-    if (!entry.typing) persist.stack_before = calc_stack;
-}
-
-// The kept state as text: while a number is being typed, with the stack as it
-// was before the number began.
-static std::string persist_text_now() {
-    if (!entry.typing) return persist_format();
-    CalcStack typed = calc_stack;
-    calc_stack = persist.stack_before;
-    std::string text = persist_format();
-    calc_stack = typed;
-    return text;
-}
-
 // Write the state when it changed.
 void persist_save() {
     if (persist.off || persist.path.empty()) return;
-    std::string text = persist_text_now();
+    std::string text = persist_format_kept();
     if (text == persist.last && !persist.unsaved) return;
     persist.last = text;
     int err = persist_write(persist.path, text);

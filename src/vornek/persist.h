@@ -29,7 +29,6 @@ struct Persist {
     int unsaved;                                 // 1: the last write failed
     int told;                                    // 1: the box that memory cannot be kept was given
     std::string last;                            // the text last read or written
-    CalcStack stack_before;                      // the stack before the number being typed
     std::vector<std::vector<std::string>> boxes; // error boxes not yet shown
 };
 extern Persist persist;
@@ -64,10 +63,6 @@ int persist_move_aside(const std::string &path, const char *suffix, std::string 
 // be used is moved aside and the defaults stay; every fault waits as an error
 // box. Temporary files of writers that died are removed.
 void persist_load();
-
-// Note the stack before a key is acted on: a number being typed is not kept,
-// X is saved as it was before the number began.
-void persist_before_key();
 
 // Write the state when it changed since the last write (or the last write
 // failed); the first failure waits as an error box. A number being typed is

@@ -248,12 +248,13 @@ void persist_load() {
         persist_box_unusable(why, !err, err, aside);
     }
     persist.last = persist_format();
+    persist_stack_before = calc_stack;
 }
 
 // Store the state when it changed, once the page shows the key's screen.
 void persist_save() {
     if (persist.off || persist.path.empty()) return;
-    std::string text = persist_format();
+    std::string text = persist_format_kept();
     if (text == persist.last && !persist.unsaved) return;
     wn_flush();
     persist.last = text;
