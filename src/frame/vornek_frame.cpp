@@ -23,8 +23,8 @@ static const ProgramAbout vornek_about = {
     "vornek",
     "Usage: vornek [--reset]\n"
     "       vornek solve REGISTER [NAME=VALUE]...\n"
-    "       vornek solve -\n"
     "       vornek schedule payment|partial|irr [--printed | --csv] [NAME=VALUE]...\n"
+    "       vornek solve -\n"
     "       vornek --help | -h | --version\n"
     "\n"
     "The Vornek financial calculator, full-screen (80 x 25): RPN arithmetic, the\n"
