@@ -13,7 +13,7 @@ start_runs=$(( runs < 20 ? runs : 20 ))
 
 # What the measurements need besides the build: dialog to compare with, GNU time
 # for the peak memory, pyte (Debian's python3) to check what the terminal shows.
-bash scripts/setup.sh
+bash scripts/setup.sh --test
 missing=()
 command -v dialog >/dev/null 2>&1 || missing+=(dialog)
 [ -x /usr/bin/time ] || missing+=(time)
