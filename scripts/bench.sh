@@ -2,7 +2,8 @@
 # Build build-perf (Release, benchmarks on) and measure vktutor's speed and
 # footprint: the whole tutorial through the headless backend (CPU per run and
 # per key), bytes per key of a lesson in a real pseudo-terminal beside the least
-# the changes need, and start-up time and peak memory beside dialog.
+# the changes need, start-up time and peak memory beside dialog, and the
+# calculator's solves of many lines in one process beside node with formulajs.
 #   scripts/bench.sh [runs]      runs: headless runs and start-up runs (default 50 / 20)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,7 +30,7 @@ python=python3
 
 # Release, without the tests (only the program and the measuring tools are built).
 cmake -S . -B "$build" -G Ninja -DVK_BENCH=ON -DVK_TESTS=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target vktutor vk_bench_tutorial bench_reports bench_solver bench_keys bench_cli bench_persist
+cmake --build "$build" --target vktutor vornek vk_bench_tutorial bench_reports bench_solver bench_keys bench_cli bench_persist
 tool="$build/bench/headless/vk_bench_tutorial"
 program="$build/vktutor"
 
@@ -50,6 +51,10 @@ echo "== The calculator's solver, and its keys answered headless"
 echo
 echo "== The calculator's command-line schedule as a process beside bare formatting"
 "$build/bench/bench_cli" --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
+
+echo
+echo "== Many solves in one process (vornek solve -) beside node with formulajs (from npm)"
+"$python" bench/vornek/batch_vs_formulajs.py --program "$build/vornek" --work "$build"
 
 echo
 echo "== The calculator's memory: the state's text per key, its atomic write"
