@@ -15,6 +15,8 @@
 #include "vornek/persist.h"
 #include "vornek/vornek.h"
 
+int vornek_on_terminal = 0;
+
 // Exit status when --reset cannot move the kept state aside.
 constexpr int vornek_status_reset_failed = 1;
 
@@ -103,7 +105,7 @@ void vornek_main(int count, char **arguments) {
     // Before the terminal is taken: what it says goes to standard output. Without
     // a terminal, moving the state aside is all there is to do.
     if (reset && persist_reset() != 0) exit(vornek_status_reset_failed);
-    if (reset && (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))) exit(0);
+    if (reset && vornek_on_terminal && (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))) exit(0);
     kit_program = "vornek";
     help_file = {"vornek_help.gen", 400};
     startup(1, arguments);

@@ -752,7 +752,8 @@ static int cli_distance(const char *a, const char *b) {
 // Refuse a word the program does not take, naming it, with the command it is one
 // edit away from; the status.
 int cli_refuse_word(const char *word, FILE *err) {
-    if (word[0] == '-') {
+    // A word of two dashes came after "--": it is taken as a word, not an option.
+    if (word[0] == '-' && word[1] != '-') {
         fprintf(err, "vornek: unknown option '%s'; 'vornek --help' lists the options\n", word);
         return cli_status_usage;
     }
