@@ -44,7 +44,8 @@ sanitize_pid=$!
 # The suite in the two builds a user is likeliest to make: Release with GCC (as
 # packagers build) and clang. Each includes the install moved after installing,
 # the manual pages' lint and the README pictures' currency. The clang build also
-# holds the fuzz targets and the leak check's program.
+# holds the fuzz targets and the leak check's program, its debug information in
+# DWARF 4, which Debian's valgrind (3.19) reads from clang's output.
 gcc_suite() {
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DVK_WERROR=ON -DVK_TESTS=ON >/dev/null
   cmake --build build -j "$jobs"
@@ -52,7 +53,8 @@ gcc_suite() {
 }
 step "GCC Release suite" gcc_suite
 clang_build=build-matrix/clang-RelWithDebInfo
-step "clang suite" env VK_MATRIX_CMAKE_ARGS=-DVK_FUZZ=ON bash scripts/matrix.sh clang:RelWithDebInfo
+step "clang suite" env VK_MATRIX_CMAKE_ARGS="-DVK_FUZZ=ON -DCMAKE_CXX_FLAGS=-gdwarf-4" \
+  bash scripts/matrix.sh clang:RelWithDebInfo
 
 # The package, from a configure that has no GoogleTest to find.
 step "package" bash scripts/package.sh
