@@ -3,7 +3,8 @@
 # footprint: the whole tutorial through the headless backend (CPU per run and
 # per key), bytes per key of a lesson in a real pseudo-terminal beside the least
 # the changes need, start-up time and peak memory beside dialog, and the
-# calculator's keys (latency and keys per second) beside orpie.
+# calculator's keys (latency and keys per second) beside orpie, and its solves of
+# many lines in one process beside node with formulajs.
 #   scripts/bench.sh [runs]      runs: headless runs and start-up runs (default 50 / 20)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,7 +16,7 @@ start_runs=$(( runs < 20 ? runs : 20 ))
 # What the measurements need besides the build: dialog and orpie to compare with,
 # GNU time for the peak memory, pyte (Debian's python3) to check what the
 # terminal shows.
-bash scripts/setup.sh
+bash scripts/setup.sh --test
 missing=()
 command -v dialog >/dev/null 2>&1 || missing+=(dialog)
 [ -x /usr/bin/orpie ] || command -v orpie >/dev/null 2>&1 || missing+=(orpie)
@@ -53,6 +54,10 @@ echo "== The calculator's solver, and its keys answered headless"
 echo
 echo "== The calculator's command-line schedule as a process beside bare formatting"
 "$build/bench/bench_cli" --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
+
+echo
+echo "== Many solves in one process (vornek solve -) beside node with formulajs (from npm)"
+"$python" bench/vornek/batch_vs_formulajs.py --program "$build/vornek" --work "$build"
 
 echo
 echo "== The calculator's memory: the state's text per key, its atomic write"

@@ -4,14 +4,19 @@
 # all in one process on the headless backend (tests/leak/run_tutorial.cpp). Fails
 # on any memory error, on any block lost (definitely or indirectly) at the end,
 # or when the run does not end as its key script expects.
+# A build directory configured already (the test command's clang build, say) is
+# used as it is, with the leak check's program turned on.
 #   scripts/leaks.sh [build directory, default build-leak]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build-leak}"
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVK_TESTS=OFF -DVK_FUZZ=ON \
-  -DVK_WERROR=ON \
-  >/dev/null
+if [ -f "$build/CMakeCache.txt" ]; then
+  cmake -S . -B "$build" -DVK_FUZZ=ON >/dev/null
+else
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVK_TESTS=OFF -DVK_FUZZ=ON \
+    -DVK_WERROR=ON >/dev/null
+fi
 cmake --build "$build" --target leak_tutorial
 
 status=0

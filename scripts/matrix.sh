@@ -3,7 +3,8 @@
 # type with GCC and with clang, warnings fatal, each in its own directory
 # build-matrix/<compiler>-<type>, the whole suite run in each. With arguments,
 # only those builds (compiler:type, e.g. gcc:Release clang:Debug). Prints one line
-# per build and fails when any build or test failed.
+# per build and fails when any build or test failed. VK_MATRIX_CMAKE_ARGS, when set,
+# holds more arguments for every configure (-DVK_FUZZ=ON, say).
 #   scripts/matrix.sh [compiler:type ...]
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -14,6 +15,7 @@ if [ ${#builds[@]} -eq 0 ]; then
   done
 fi
 jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))
+read -r -a extra <<<"${VK_MATRIX_CMAKE_ARGS-}"
 
 results=()
 failed=0
@@ -30,7 +32,7 @@ for build in "${builds[@]}"; do
   start=$SECONDS
   outcome=passed
   if ! CC=$cc CXX=$cxx cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DVK_WERROR=ON \
-       -DVK_TESTS=ON >/dev/null; then
+       -DVK_TESTS=ON "${extra[@]}" >/dev/null; then
     outcome="configure failed"
   elif ! cmake --build "$dir" -j "$jobs"; then
     outcome="build failed"

@@ -2,8 +2,10 @@
 # Build the Debian package as a packager would and check it: a Release build for
 # the prefix /usr configured without GoogleTest (the programs alone need only a
 # compiler, CMake and ncursesw), then `cpack -G DEB`; the package must hold every
-# program built, the help text and the manual pages under /usr and nothing else,
-# declare the libraries the programs need, and its programs must run.
+# program built, the help texts, the manual pages, the calculator's bash
+# completion, the copyright file and the changelog under /usr and nothing else,
+# declare the libraries the programs need, and its programs must run. Where
+# lintian is installed, it must find no error and no warning in the package.
 #   scripts/package.sh [build directory, default build-pkg] [extra cmake arguments]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -34,10 +36,13 @@ deb=${debs[0]}
 # calculator is part of the build).
 programs=(vktutor)
 [ -n "$(find "$build" -name vornek -type f -perm -u+x -print -quit)" ] && programs+=(vornek)
-expected=("./usr/share/vktutor/vk_help.gen" "./usr/share/vktutor/vornek_help.gen")
+expected=("./usr/share/vktutor/vk_help.gen" "./usr/share/vktutor/vornek_help.gen"
+          "./usr/share/doc/vktutor/copyright" "./usr/share/doc/vktutor/changelog.gz")
 for p in "${programs[@]}"; do
   expected+=("./usr/bin/$p" "./usr/share/man/man1/$p.1.gz")
 done
+[[ " ${programs[*]} " == *" vornek "* ]] &&
+  expected+=("./usr/share/bash-completion/completions/vornek")
 files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort)
 want=$(printf '%s\n' "${expected[@]}" | sort)
 if [ "$files" != "$want" ]; then
@@ -65,6 +70,22 @@ for p in "${programs[@]}"; do
 done
 zcat "$root/usr/share/man/man1/vktutor.1.gz" | grep -q "^\.TH VKTUTOR 1 .*$version" ||
   { echo "package.sh: the manual page does not carry version $version" >&2; exit 1; }
+# The changelog's latest entry is this version.
+logged=$(zcat "$root/usr/share/doc/vktutor/changelog.gz" | sed -n '1s/^vktutor (\([^)]*\)).*/\1/p')
+[ "$logged" = "$version" ] ||
+  { echo "package.sh: packaging/changelog's latest entry is \"$logged\", not $version" >&2; exit 1; }
+
+# Debian's own checks: no error and no warning (information tags are shown).
+if command -v lintian >/dev/null; then
+  report=$(lintian --display-info "$deb" 2>&1 | grep -v "running with root privileges") || true
+  [ -z "$report" ] || printf '%s\n' "$report" | sed 's/^/  lintian: /'
+  if printf '%s\n' "$report" | grep -qE '^[EW]: '; then
+    echo "package.sh: lintian finds errors or warnings in $deb" >&2
+    exit 1
+  fi
+else
+  echo "package.sh: lintian is not installed; the package was not checked by it"
+fi
 
 echo "package.sh: $deb"
 echo "  Depends: $depends"

@@ -12,7 +12,7 @@ shift || true
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVK_SANITIZE=ON -DVK_WERROR=ON \
   -DVK_TESTS=ON >/dev/null
-cmake --build "$build"
+cmake --build "$build" -j "$(nproc)"
 
 logs="$(pwd)/$build/sanitizer-logs"
 rm -rf "$logs"

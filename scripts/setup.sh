@@ -1,14 +1,35 @@
 #!/usr/bin/env bash
-# Install what building and testing vktutor needs on Debian, only what is missing;
-# with --web also what the web build and its browser tests need.
+# Install on Debian, only where missing, what building and running the programs
+# needs; with --test also what the test command (scripts/test.sh) needs; with
+# --web also what the web build and its browser tests need.
+#   scripts/setup.sh [--test] [--web]
 set -euo pipefail
-# The build, the tests and the benchmarks; tmux for the end-to-end tests; clang, its
-# runtime libraries and valgrind for the hardening runs; groff and man to check the
-# manual pages; dpkg-dev and file for the Debian package's dependencies; clang-format
-# for the format check.
-packages=(cmake ninja-build g++ pkg-config libncurses-dev libdouble-conversion-dev libgtest-dev libgmock-dev
-          libbenchmark-dev tmux clang libclang-rt-dev valgrind binutils groff-base man-db
-          dpkg-dev file gzip clang-format)
+want_test=0 want_web=0
+for arg in "$@"; do
+  case "$arg" in
+    --test) want_test=1 ;;
+    --web) want_web=1 ;;
+    *) echo "usage: scripts/setup.sh [--test] [--web]" >&2; exit 2 ;;
+  esac
+done
+# The programs: a compiler, CMake, Ninja, ncursesw found through pkg-config, and
+# the double-conversion library (linked statically) for numbers as text.
+packages=(g++ cmake ninja-build pkg-config libncurses-dev libdouble-conversion-dev)
+# The tests and the benchmarks (GoogleTest, Google Benchmark); tmux for the
+# end-to-end tests; clang, its runtime libraries and valgrind for the hardening
+# runs; groff and man to check the manual pages; dpkg-dev, file and lintian for the
+# Debian package; clang-format for the format check; ccache to share the compiles
+# of the test command's builds.
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev tmux clang libclang-rt-dev valgrind
+               binutils groff-base man-db dpkg-dev file gzip lintian clang-format ccache)
+# The web build and its browser tests (scripts/web.sh): Emscripten, chromium, and
+# node with npm for puppeteer-core where the machine has no npm yet.
+web_packages=(emscripten chromium)
+command -v npm >/dev/null || web_packages+=(nodejs npm)
+
+[ "$want_test" -eq 1 ] && packages+=("${test_packages[@]}")
+[ "$want_web" -eq 1 ] && packages+=("${web_packages[@]}")
+
 # Install those of the named packages that are missing.
 install_missing() {
   local missing=() p sudo=""
@@ -21,10 +42,3 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
 }
 install_missing "${packages[@]}"
-
-# The web build and its browser tests (scripts/web.sh): Emscripten, chromium, and
-# node with npm for puppeteer-core where the machine has no npm yet.
-[ "${1:-}" = --web ] || exit 0
-web_packages=(emscripten chromium)
-command -v npm >/dev/null || web_packages+=(nodejs npm)
-install_missing "${web_packages[@]}"

@@ -4,6 +4,9 @@
 // the program with status 0. A help text that cannot be loaded ends it with 1.
 #include "frame/frame.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "calc/state.h"
 #include "face/face.h"
 #include "frame/cmdline.h"
@@ -61,6 +64,11 @@ static const char *const sponsor_lines[] = {
 
 HelpFile help_file = {"vk_help.gen", 125};
 
+// Say on standard error where the help text was looked for.
+static void startup_tell_help_places() {
+    fprintf(stderr, "%s: %s was looked for in %s\n", kit_program, help_file.name, helpfile_tried());
+}
+
 // Read the command line, open the printer, start the kit, define the fixed
 // windows, set the state's start-up defaults and load the help text.
 void startup(int count, char **arguments) {
@@ -80,8 +88,12 @@ void startup(int count, char **arguments) {
     calc_defaults();
     tb_init(&help_text, help_file.name, help_file.lines, 80);
 
-    // The current directory first, then the install the program runs from.
-    if (!helpfile_load(&help_text)) wn_fatal("error in reading file ", help_text.name);
+    // The current directory first, then the install the program runs from. Where
+    // it was looked for is told once the terminal is given back.
+    if (!helpfile_load(&help_text)) {
+        atexit(startup_tell_help_places);
+        wn_fatal("error in reading file ", help_text.name);
+    }
 }
 
 // The first screen: a few lines about the tutorial, then any key.

@@ -22,3 +22,8 @@ void title_screen();
 
 // The calculator's sequence: startup, the calculator until the user quits, shutdown.
 [[noreturn]] void vornek_main(int count, char **arguments);
+
+// 1 when the calculator draws on the terminal (the shipped program sets it), so
+// that --reset without a terminal only moves the state aside; the headless
+// backend needs none.
+extern int vornek_on_terminal;

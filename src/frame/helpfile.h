@@ -12,3 +12,7 @@ extern const char *help_dir;
 // directory beside the running program's bin/ (so that an install moved elsewhere
 // or staged in a package works), and help_dir; 0 when none loads.
 int helpfile_load(TextBuffer *b);
+
+// The directories the last helpfile_load tried, in its order, joined by ", "; for
+// the message that says where a missing help text was looked for.
+const char *helpfile_tried();

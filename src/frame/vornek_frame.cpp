@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 
 #include "frame/cmdline.h"
 #include "frame/frame.h"
@@ -13,6 +14,8 @@
 #include "vornek/cli.h"
 #include "vornek/persist.h"
 #include "vornek/vornek.h"
+
+int vornek_on_terminal = 0;
 
 // Exit status when --reset cannot move the kept state aside.
 constexpr int vornek_status_reset_failed = 1;
@@ -23,7 +26,8 @@ static const ProgramAbout vornek_about = {
     "Usage: vornek [--reset]\n"
     "       vornek solve REGISTER [NAME=VALUE]...\n"
     "       vornek schedule payment|partial|irr [--printed | --csv] [NAME=VALUE]...\n"
-    "       vornek --help | --version\n"
+    "       vornek solve -\n"
+    "       vornek --help | -h | --version\n"
     "\n"
     "The Vornek financial calculator, full-screen (80 x 25): RPN arithmetic, the\n"
     "time-value keys n, i, pv, pmt and fv, yields of cash flows, partial and\n"
@@ -39,15 +43,17 @@ static const ProgramAbout vornek_about = {
     "tutorial; F10 help; ESC then y quits.\n"
     "\n"
     "solve and schedule compute a register and write a schedule without the\n"
-    "terminal; 'vornek solve --help' lists their names and values.\n"
+    "terminal; 'vornek solve --help' lists their names and values. 'vornek solve -'\n"
+    "reads one solve a line from standard input (pmt n=360 i=0.5 pv=-200000) and\n"
+    "writes one answer a line, an empty one where a line fails.\n"
     "\n"
     "The registers, the stack, the settings, the tables, the headings, the memo\n"
     "and the displays shown are kept from one run to the next, in one file.\n"
     "\n"
     "  --reset    move the kept state aside (it says where) and start from the\n"
-    "             defaults\n"
+    "             defaults; without a terminal, only move it\n"
     "  --         take the arguments after it as they are\n"
-    "  --help     show this text and exit\n"
+    "  -h, --help show this text and exit\n"
     "  --version  show the version and exit\n"
     "\n"
     "Environment:\n"
@@ -58,11 +64,13 @@ static const ProgramAbout vornek_about = {
     "                   $XDG_STATE_HOME/vornek/state, else\n"
     "                   ~/.local/state/vornek/state)\n"
     "\n"
-    "Exit status: 0 when quit with ESC and y; 1 when the help text\n"
-    "vornek_help.gen cannot be read, or --reset cannot move the state aside;\n"
-    "2 without a terminal, or for an unknown option; 129 after a hang-up or the\n"
+    "Exit status: 0 when quit with ESC and y, or the state moved aside without\n"
+    "a terminal; 1 when the help text vornek_help.gen cannot be read (it says\n"
+    "where it looked), or --reset cannot move the state aside; 2 without a\n"
+    "terminal, or for an unknown command or option; 129 after a hang-up or the\n"
     "end of input, 130 after Ctrl-C, 143 after SIGTERM. solve and schedule: 0\n"
-    "done, 1 no solution or a refused schedule, 2 a bad argument.\n",
+    "done, 1 no solution or a refused schedule, 2 a bad argument; solve - gives\n"
+    "the worst of its lines.\n",
 };
 
 // Take --reset out of the arguments before "--"; 1 when it was there.
@@ -80,14 +88,26 @@ static int vornek_take_reset(int *count, char **arguments) {
     return found;
 }
 
+// Read "-h" before "--" as "--help", as most programs do.
+static void vornek_short_help(int count, char **arguments) {
+    static char long_help[] = "--help";
+    for (int k = 1; k < count && strcmp(arguments[k], "--") != 0; k++)
+        if (strcmp(arguments[k], "-h") == 0) arguments[k] = long_help;
+}
+
 // Run a command of the command line, or start up, run the calculator until the
-// user quits, and shut down.
+// user quits, and shut down. Any word but the commands and the options is refused
+// before anything is done, so a mistyped command never opens the calculator.
 void vornek_main(int count, char **arguments) {
     if (count > 1 && cli_command(arguments[1])) exit(cli_main(count, arguments, stdout, stderr));
+    vornek_short_help(count, arguments);
     int reset = vornek_take_reset(&count, arguments);
     cmdline_options(&count, arguments, &vornek_about);
-    // Before the terminal is taken: what it says goes to standard output.
+    if (count > 1) exit(cli_refuse_word(arguments[1], stderr));
+    // Before the terminal is taken: what it says goes to standard output. Without
+    // a terminal, moving the state aside is all there is to do.
     if (reset && persist_reset() != 0) exit(vornek_status_reset_failed);
+    if (reset && vornek_on_terminal && (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))) exit(0);
     kit_program = "vornek";
     help_file = {"vornek_help.gen", 400};
     startup(1, arguments);

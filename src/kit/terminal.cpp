@@ -488,8 +488,10 @@ void bk_init() {
 
     const char *term = getenv("TERM");
     if (!tout_start()) {
-        fprintf(stderr, "%s: cannot use a terminal of type \"%s\"\n", kit_program,
-                term ? term : "");
+        if (!term || !*term)
+            fprintf(stderr, "%s: TERM is not set\n", kit_program);
+        else
+            fprintf(stderr, "%s: cannot use a terminal of type \"%s\"\n", kit_program, term);
         finish(2);
     }
     started = 1;

@@ -19,6 +19,7 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <iterator>
 
 #include "calc/numtext.h"
@@ -325,7 +326,7 @@ static int cli_option(const char *arg) {
     int output = strcmp(arg, "--printed") == 0 ? output_printed
                  : strcmp(arg, "--csv") == 0   ? output_csv
                                                : output_lines;
-    if (strcmp(arg, "--help") == 0) {
+    if (strcmp(arg, "--help") == 0 || strcmp(arg, "-h") == 0) {
         cli.help = 1;
         return 0;
     }
@@ -348,7 +349,7 @@ static int cli_arguments(int count, char **arguments) {
     const char *command = cli_commands[cli.command];
     for (int k = 2; k < count; k++) {
         const char *arg = arguments[k];
-        if (strncmp(arg, "--", 2) == 0) {
+        if (strncmp(arg, "--", 2) == 0 || strcmp(arg, "-h") == 0) {
             int status = cli_option(arg);
             if (status || cli.help) return status;
             continue;
@@ -676,14 +677,12 @@ static int cli_schedule() {
     return status ? status : cli_flush();
 }
 
-// Run a command of the command line.
-int cli_main(int count, char **arguments, FILE *out, FILE *err) {
+// Run a command of the command line on arguments already checked to name one.
+static int cli_run(int count, char **arguments, FILE *out, FILE *err) {
     cli = {};
     cli.target = -1;
     cli.out = out;
     cli.err = err;
-    if (count < 2 || !cli_command(arguments[1]))
-        return cli_fail(err, cli_status_usage, "command", "solve or schedule expected");
     cli.command = strcmp(arguments[1], "solve") == 0 ? command_solve : command_schedule;
     calc_defaults();
     entry_reset();
@@ -698,4 +697,135 @@ int cli_main(int count, char **arguments, FILE *out, FILE *err) {
     }
     rpt_batch = batch;
     return status;
+}
+
+// ------------------------------------------------------------------- [batch]
+
+// The most words a batch line holds.
+constexpr int batch_words_max = 64;
+
+// Write what a line's solve said, each message line as "vornek: line N: ...".
+static void cli_batch_messages(FILE *err, long number, const char *text, size_t size) {
+    static const char prefix[] = "vornek: ";
+    constexpr size_t prefix_length = sizeof prefix - 1;
+    while (size > 0) {
+        const char *end = static_cast<const char *>(memchr(text, '\n', size));
+        size_t length = end ? size_t(end - text) : size;
+        size_t skip = length >= prefix_length && strncmp(text, prefix, prefix_length) == 0
+                          ? prefix_length
+                          : 0;
+        fprintf(err, "vornek: line %ld: %.*s\n", number, int(length - skip), text + skip);
+        size_t used = end ? length + 1 : length;
+        text += used;
+        size -= used;
+    }
+}
+
+// Solve one batch line, held in line; the status of its solve.
+static int cli_batch_line(char *line, FILE *out, FILE *err) {
+    static char program[] = "vornek", command[] = "solve";
+    char *words[batch_words_max + 3] = {program, command};
+    int count = 2;
+    for (char *word = strtok(line, " \t\r\n"); word; word = strtok(nullptr, " \t\r\n")) {
+        if (count == batch_words_max + 2)
+            return cli_fail(err, cli_status_usage, "solve", "more than %d words", batch_words_max);
+        if (word[0] == '-' && word[1] == '-')
+            return cli_fail(err, cli_status_usage, word, "no option is taken in a line of solves");
+        words[count++] = word;
+    }
+    words[count] = nullptr;
+    return cli_run(count, words, out, err);
+}
+
+// Solve every line of in as the words after "vornek solve"; one answer a line on
+// out, an empty line where a line fails and its reason on err. The status: 2
+// when a line was malformed, else 1 when one had no solution, else 0.
+int cli_batch(FILE *in, FILE *out, FILE *err) {
+    char *line = nullptr, *said = nullptr;
+    size_t capacity = 0, said_size = 0;
+    long number = 0;
+    int worst = cli_status_ok;
+    FILE *messages = open_memstream(&said, &said_size);
+    if (!messages) return cli_fail(err, cli_status_none, "solve", "no memory for the messages");
+    while (getline(&line, &capacity, in) >= 0) {
+        number++;
+        rewind(messages);
+        int status = cli_batch_line(line, out, messages);
+        fflush(messages);
+        cli_batch_messages(err, number, said, size_t(ftell(messages)));
+        if (status == cli_status_ok) continue;
+        if (worst != cli_status_usage) worst = status;
+        // The empty answer keeps the lines of the output in step with the input's.
+        fputc('\n', out);
+        if (fflush(out) != 0 || ferror(out)) {
+            worst = cli_fail(err, cli_status_none, "write error", "%s", strerror(errno));
+            break;
+        }
+    }
+    if (ferror(in)) worst = cli_fail(err, cli_status_none, "standard input", "%s", strerror(errno));
+    fclose(messages);
+    free(said);
+    free(line);
+    return worst;
+}
+
+// Run a command of the command line; "vornek solve -" solves the lines of
+// standard input.
+int cli_main(int count, char **arguments, FILE *out, FILE *err) {
+    if (count < 2 || !cli_command(arguments[1]))
+        return cli_fail(err, cli_status_usage, "command", "solve or schedule expected");
+    if (strcmp(arguments[1], "solve") == 0 && count >= 3 && strcmp(arguments[2], "-") == 0) {
+        if (count > 3)
+            return cli_fail(err, cli_status_usage, "-",
+                            "the solves come from standard input; nothing may follow it");
+        cli = {};
+        cli.out = out;
+        cli.err = err;
+        return cli_batch(stdin, out, err);
+    }
+    return cli_run(count, arguments, out, err);
+}
+
+// ------------------------------------------------------------------- [words]
+
+// The edit distance of a and b counting a swap of two neighbours as one edit
+// (optimal string alignment), or more than 1 when either is too long to weigh.
+static int cli_distance(const char *a, const char *b) {
+    constexpr int longest = 31;
+    int la = int(strlen(a)), lb = int(strlen(b));
+    if (la > longest || lb > longest) return longest;
+    int d[longest + 1][longest + 1];
+    for (int x = 0; x <= la; x++) d[x][0] = x;
+    for (int y = 0; y <= lb; y++) d[0][y] = y;
+    for (int x = 1; x <= la; x++)
+        for (int y = 1; y <= lb; y++) {
+            int cost = a[x - 1] == b[y - 1] ? 0 : 1;
+            int best = std::min({d[x - 1][y] + 1, d[x][y - 1] + 1, d[x - 1][y - 1] + cost});
+            if (x > 1 && y > 1 && a[x - 1] == b[y - 2] && a[x - 2] == b[y - 1])
+                best = std::min(best, d[x - 2][y - 2] + 1);
+            d[x][y] = best;
+        }
+    return d[la][lb];
+}
+
+// Refuse a word the program does not take, naming it, with the command it is one
+// edit away from; the status.
+int cli_refuse_word(const char *word, FILE *err) {
+    // A word of two dashes came after "--": it is taken as a word, not an option.
+    if (word[0] == '-' && word[1] != '-') {
+        fprintf(err, "vornek: unknown option '%s'; 'vornek --help' lists the options\n", word);
+        return cli_status_usage;
+    }
+    for (const char *command : cli_commands)
+        if (strcmp(word, command) == 0) {
+            fprintf(err, "vornek: the command %s comes first, before any option\n", command);
+            return cli_status_usage;
+        }
+    for (const char *command : cli_commands)
+        if (cli_distance(word, command) == 1) {
+            fprintf(err, "vornek: unknown command '%s'; did you mean %s?\n", word, command);
+            return cli_status_usage;
+        }
+    fprintf(err, "vornek: unknown command '%s'; 'vornek --help' lists the commands\n", word);
+    return cli_status_usage;
 }

@@ -23,3 +23,13 @@ int cli_main(int count, char **arguments, FILE *out, FILE *err);
 // Write one CSV field, quoted as RFC 4180 asks when it holds a comma, a double
 // quote or a line break (quotes inside doubled).
 void cli_csv_field(FILE *out, const char *text);
+
+// Solve every line of in as the words after "vornek solve" (what "vornek solve -"
+// does with standard input): one answer a line on out in order, an empty line for
+// a line that fails and "vornek: line N: why" on err. Return 2 when a line was
+// malformed, else 1 when one had no solution, else 0.
+int cli_batch(FILE *in, FILE *out, FILE *err);
+
+// Refuse a word that is no command or option of the program: one line on err
+// naming it (and the command one edit away, swaps included). Return the status.
+int cli_refuse_word(const char *word, FILE *err);

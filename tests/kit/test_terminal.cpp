@@ -618,7 +618,7 @@ TEST_F(TerminalType, RefusedWithoutCursorAddressing) {
     } cases[] = {
         {"dumb", "vktutor: cannot use a terminal of type \"dumb\"\n"},
         {"no-such-terminal", "vktutor: cannot use a terminal of type \"no-such-terminal\"\n"},
-        {nullptr, "vktutor: cannot use a terminal of type \"\"\n"},
+        {nullptr, "vktutor: TERM is not set\n"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.term ? c.term : "unset");

@@ -353,7 +353,7 @@ TEST(PersistRun, ResetStartsFromTheDefaults) {
 }
 
 // What the real program says and does for --reset, before it would take the
-// terminal (here there is none, so it ends with status 2 after the reset).
+// terminal (here there is none, so it only moves the state aside and ends with 0).
 TEST(PersistRun, ResetSaysWhereTheOldFileWent) {
     struct Case {
         std::vector<std::string> args;
@@ -369,21 +369,21 @@ TEST(PersistRun, ResetSaysWhereTheOldFileWent) {
          "state",
          "vornek: the old state is now in DIR/state.old; starting from the defaults\n",
          "",
-         2,
+         0,
          1},
         {{"--reset"},
          [](const std::string &) {},
          "state",
          "vornek: no state kept in DIR/state; starting from the defaults\n",
          "",
-         2,
+         0,
          0},
         {{"--reset"},
          [](const std::string &d) { write_bytes(d + "/file", "x"); },
          "file/state",
          "vornek: no state kept in DIR/file/state; starting from the defaults\n",
          "",
-         2,
+         0,
          0},
         {{"--reset"},
          [](const std::string &d) { mkfifo((d + "/state").c_str(), 0600); },
@@ -396,7 +396,7 @@ TEST(PersistRun, ResetSaysWhereTheOldFileWent) {
          [](const std::string &d) { write_bytes(d + "/state", "old"); },
          "state",
          "",
-         "",
+         "vornek: unknown command '--reset'; 'vornek --help' lists the commands\n",
          2,
          0},
     };
@@ -437,11 +437,7 @@ TEST(PersistRun, ResetSaysWhereTheOldFileWent) {
         };
         std::string args = c.args.back();
         EXPECT_EQ(got_out, with_dir(c.out)) << args;
-        if (c.status == 2) {
-            EXPECT_NE(got_err.find("terminal"), std::string::npos) << got_err;
-        } else {
-            EXPECT_EQ(got_err, with_dir(c.err));
-        }
+        EXPECT_EQ(got_err, with_dir(c.err)) << args;
         EXPECT_TRUE(WIFEXITED(ws));
         EXPECT_EQ(WEXITSTATUS(ws), c.status) << args;
         EXPECT_EQ(read_bytes(tmp.at("state.old")), c.moved ? "old" : "<none>");

@@ -1,0 +1,63 @@
+# Bash completion for vornek: its commands and options, the registers solve
+# computes, the schedules' kinds and flags, the NAME= names and the words some of
+# them take. It needs bash alone; where bash-completion is installed it loads this
+# file by the command's name from share/bash-completion/completions.
+
+# Complete the word under the cursor of a vornek command line into COMPREPLY.
+_vornek() {
+    local line=${COMP_LINE:0:COMP_POINT}
+    local -a words
+    read -r -a words <<<"$line"
+    local cur=""
+    if [[ -n $line && ! $line =~ [[:space:]]$ ]]; then
+        cur=${words[${#words[@]} - 1]}
+        unset 'words[${#words[@]}-1]'
+    fi
+    local count=${#words[@]} command=${words[1]-}
+    local names="n= i= pv= pmt= fv= adv= pmt-mode= fac= cf= amort= subtotals= for= by= ref= codes="
+    local choices=""
+    COMPREPLY=()
+
+    # A value after NAME=: the words of the names that take one.
+    if [[ $count -gt 2 && $cur == *=* ]]; then
+        local name=${cur%%=*} value=${cur#*=} values=""
+        case $name in
+            pmt-mode) values="even part-skip with-cfs" ;;
+            amort) values="actuarial straight-line rule-of-78 accrued" ;;
+        esac
+        local -a found
+        read -r -a found <<<"$(compgen -W "$values" -- "$value" | tr '\n' ' ')"
+        local v
+        for v in "${found[@]}"; do
+            # Where "=" breaks words, bash replaces only what follows it.
+            if [[ ${COMP_WORDBREAKS-} == *=* ]]; then COMPREPLY+=("$v"); else COMPREPLY+=("$name=$v"); fi
+        done
+        return 0
+    fi
+
+    if [[ $count -le 1 ]]; then
+        choices="solve schedule --reset --help -h --version"
+    elif [[ $command == solve && $count -eq 2 ]]; then
+        choices="n i pv pmt fv irr - --help"
+    elif [[ $command == schedule && $count -eq 2 ]]; then
+        choices="payment partial irr --help"
+    elif [[ ($command == solve && ${words[2]} != -) || $command == schedule ]]; then
+        # The names not given yet, and for a schedule its flags.
+        local n w given
+        for n in $names; do
+            given=0
+            for w in "${words[@]:3}"; do [[ $w == "$n"* ]] && given=1; done
+            [[ $given -eq 0 ]] && choices+=" $n"
+        done
+        [[ $command == schedule ]] && choices+=" --printed --csv"
+    fi
+    local -a found
+    read -r -a found <<<"$(compgen -W "$choices" -- "$cur" | tr '\n' ' ')"
+    COMPREPLY=("${found[@]}")
+    # A name ends with "=": its value follows without a blank.
+    if [[ ${#COMPREPLY[@]} -gt 0 && ${COMPREPLY[*]} == *= && ${COMPREPLY[0]} == *= ]]; then
+        compopt -o nospace 2>/dev/null
+    fi
+    return 0
+}
+complete -F _vornek vornek

@@ -1,0 +1,176 @@
+// "vornek solve -": many solves in one process, one a line of standard input. The
+// answers are checked against the closed forms of the time-value equation written
+// here, their order against the input's, and the failed lines' empty answers,
+// messages and the status at the end.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "cli_runs.h"
+
+using namespace cli_runs;
+
+namespace {
+
+// The payment of a loan of pv over n periods at i percent, paid at the periods' ends.
+double closed_pmt(double n, double i, double pv) {
+    double r = i / 100;
+    return -pv * r / (1 - std::pow(1 + r, -n));
+}
+
+// What pv grows to over n periods at i percent.
+double closed_fv(double n, double i, double pv) {
+    return -pv * std::pow(1 + i / 100, n);
+}
+
+// The loan that n payments of pmt at i percent repay.
+double closed_pv(double n, double i, double pmt) {
+    double r = i / 100;
+    return -pmt * (1 - std::pow(1 + r, -n)) / r;
+}
+
+// Run the real program with input on its standard input, without a terminal.
+CliOutcome run_with_input(const std::vector<std::string> &args, const std::string &input) {
+    char in_name[] = "/tmp/vk-batch-in-XXXXXX";
+    int in_fd = mkstemp(in_name);
+    if (in_fd < 0 || write(in_fd, input.data(), input.size()) != ssize_t(input.size())) return {};
+    char err_name[] = "/tmp/vk-batch-err-XXXXXX";
+    int err_fd = mkstemp(err_name);
+    int pipe_fds[2];
+    if (err_fd < 0 || pipe(pipe_fds) != 0) return {};
+    Argv argv(args);
+    pid_t pid = fork();
+    if (pid == 0) {
+        setsid();
+        lseek(in_fd, 0, SEEK_SET);
+        dup2(in_fd, 0);
+        dup2(pipe_fds[1], 1);
+        dup2(err_fd, 2);
+        close(pipe_fds[0]);
+        unsetenv("TERM");
+        if (chdir(VK_SOURCE_DIR) != 0) _exit(126);
+        execv(VK_VORNEK_BIN, argv.pointers.data());
+        _exit(127);
+    }
+    close(pipe_fds[1]);
+    CliOutcome r;
+    r.out = read_fd(pipe_fds[0]);
+    close(pipe_fds[0]);
+    int ws = 0;
+    waitpid(pid, &ws, 0);
+    r.status = WIFEXITED(ws) ? WEXITSTATUS(ws) : 1000 + WTERMSIG(ws);
+    lseek(err_fd, 0, SEEK_SET);
+    r.err = read_fd(err_fd);
+    close(in_fd);
+    close(err_fd);
+    unlink(in_name);
+    unlink(err_name);
+    return r;
+}
+
+// A number read back from an answer line; NaN when the line is no number.
+double number_of(const std::string &line) {
+    char *end = nullptr;
+    double v = strtod(line.c_str(), &end);
+    return !line.empty() && end && *end == 0 ? v : NAN;
+}
+
+TEST(Batch, AnswersInTheInputsOrder) {
+    std::string input = "pmt n=5 i=12 pv=-10000\n"
+                        "fv n=10 i=5 pv=-100\n"
+                        "pv n=360 i=0.5 pmt=1199.10\n"
+                        "pmt n=360 i=0.5 pv=-200000\n";
+    CliOutcome r = run_with_input({"solve", "-"}, input);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    std::vector<std::string> lines = lines_of(r.out);
+    ASSERT_EQ(lines.size(), 4u) << r.out;
+    double want[] = {closed_pmt(5, 12, -10000), closed_fv(10, 5, -100),
+                     closed_pv(360, 0.5, 1199.10), closed_pmt(360, 0.5, -200000)};
+    for (int k = 0; k < 4; k++)
+        EXPECT_NEAR(number_of(lines[k]), want[k], std::fabs(want[k]) * 1e-9) << "line " << k + 1;
+    // The hand calculation of the first: 10000 * 0.12 / (1 - 1.12^-5) = 2774.10.
+    EXPECT_NEAR(number_of(lines[0]), 2774.10, 0.005);
+}
+
+// Each answer is the one the same solve gives as arguments, to the last digit.
+TEST(Batch, SameAnswersAsTheArguments) {
+    CliOutcome one = run_vornek({"solve", "i", "n=5", "pv=-10000", "pmt=2774.10"});
+    CliOutcome batch = run_with_input({"solve", "-"}, "i n=5 pv=-10000 pmt=2774.10\n");
+    EXPECT_EQ(one.status, 0);
+    EXPECT_EQ(batch.status, 0);
+    EXPECT_EQ(batch.out, one.out);
+}
+
+struct BatchCase {
+    const char *input;
+    int status;
+    const char *out; // the answers with numbers as '#'
+    const char *err; // the messages, exactly
+};
+
+// Failed lines keep their place with an empty answer; the status is the worst: a
+// malformed line (2) over a line with no solution (1) over none failed (0).
+const std::vector<BatchCase> batch_cases = {
+    {"", 0, "", ""},
+    {"pmt n=5 i=12 pv=-10000", 0, "#\n", ""}, // the last line without its line feed
+    {"pmt n=5 i=12 pv=-10000\r\n", 0, "#\n", ""},
+    {"  pmt\tn=5   i=12 pv=-10000  \n", 0, "#\n", ""},
+    {"irr cf=1,2\npmt n=5 i=12 pv=-10000\n", 1, "\n#\n",
+     "vornek: line 1: irr: No IRR exists: flows all one sign\n"},
+    {"pmt n=5 i=12 pv=-10000\npmt n=five\nirr cf=1,2\n", 2, "#\n\n\n",
+     "vornek: line 2: n: 'five' is not a number\n"
+     "vornek: line 3: irr: No IRR exists: flows all one sign\n"},
+    {"\npmt n=5 i=12 pv=-10000\n", 2, "\n#\n",
+     "vornek: line 1: solve: missing REGISTER: n, i, pv, pmt, fv or irr\n"},
+    {"pmt n=5 n=6\n", 2, "\n", "vornek: line 1: n: given twice\n"},
+    {"--help\n", 2, "\n", "vornek: line 1: --help: no option is taken in a line of solves\n"},
+    {"-\n", 2, "\n",
+     "vornek: line 1: -: not a register solve computes: n, i, pv, pmt, fv or irr\n"},
+    {"schedule payment n=5\n", 2, "\n",
+     "vornek: line 1: schedule: not a register solve computes: n, i, pv, pmt, fv or irr\n"},
+};
+
+// The answers with every number replaced by '#', to compare the shape of the output.
+std::string shape(const std::string &out) {
+    std::string s;
+    for (const std::string &line : lines_of(out))
+        s += (line.empty() ? "" : std::isnan(number_of(line)) ? line : "#") + std::string("\n");
+    return s;
+}
+
+TEST(Batch, FailedLinesAndStatuses) {
+    for (const BatchCase &c : batch_cases) {
+        CliOutcome r = run_with_input({"solve", "-"}, c.input);
+        EXPECT_EQ(r.status, c.status) << c.input << r.err;
+        EXPECT_EQ(shape(r.out), c.out) << c.input << r.out;
+        EXPECT_EQ(r.err, c.err) << c.input;
+    }
+}
+
+// Each line starts from the defaults: what one line set is gone in the next.
+TEST(Batch, EachLineStartsAfresh) {
+    CliOutcome r = run_with_input({"solve", "-"}, "pmt n=5 i=12 pv=-10000 fv=500\n"
+                                                  "pmt n=5 i=12 pv=-10000\n");
+    std::vector<std::string> lines = lines_of(r.out);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NEAR(number_of(lines[1]), closed_pmt(5, 12, -10000), 1e-6);
+    EXPECT_GT(std::fabs(number_of(lines[0]) - number_of(lines[1])), 1.0);
+}
+
+TEST(Batch, NothingMayFollowTheDash) {
+    CliOutcome r = run_with_input({"solve", "-", "n=5"}, "pmt i=12 pv=-10000\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "vornek: -: the solves come from standard input; nothing may follow it\n");
+}
+
+} // namespace
