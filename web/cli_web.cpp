@@ -12,3 +12,9 @@ int cli_main(int, char **, FILE *, FILE *err) {
     fprintf(err, "vornek: the command line is not part of the web program\n");
     return cli_status_usage;
 }
+
+// Never called, since the page passes no word; a usage fault if it were.
+int cli_refuse_word(const char *word, FILE *err) {
+    fprintf(err, "vornek: unknown command '%s'\n", word);
+    return cli_status_usage;
+}

@@ -460,13 +460,14 @@ test('the calculator keeps its state once the key\'s screen is shown, and only w
     await waitIdle(page);
   }
   const saves = await page.evaluate(() => vkSaves);
-  // 8 goes into X and F1 stores n, each kept with its screen already shown; j
-  // (no key of the calculator's) changes nothing, so nothing is written; Alt-F3
-  // twice takes the stack display down and puts it up again, each kept.
+  // The 8 half typed is not kept; F1 ends it and stores n, kept with its screen
+  // already shown; j (no key of the calculator's) changes nothing, so nothing
+  // is written; Alt-F3 twice takes the stack display down and puts it up
+  // again, each kept.
   assert.deepEqual(saves.map((s) => [s.display, s.n]),
-    [['8.00', 'F1  n=0.00'], ['8.00', 'F1  n=8.00'], ['8.00', 'F1  n=8.00'], ['8.00', 'F1  n=8.00']]);
-  assert.match(saves[1].value, /^vornek-state 1\n(.*\n)*n = 8\n(.*\n)*end\n$/);
-  assert.notEqual(saves[2].value, saves[3].value);
+    [['8.00', 'F1  n=8.00'], ['8.00', 'F1  n=8.00'], ['8.00', 'F1  n=8.00']]);
+  assert.match(saves[0].value, /^vornek-state 1\n(.*\n)*n = 8\n(.*\n)*end\n$/);
+  assert.notEqual(saves[1].value, saves[2].value);
   assert.equal(await page.evaluate(() => vk.stats.bells), 1);
   await page.close();
 });
@@ -474,7 +475,7 @@ test('the calculator keeps its state once the key\'s screen is shown, and only w
 test('storage that is refused or full is said in the error box, and the calculator goes on', async () => {
   const cases = [
     { what: 'refused', fault: 'getItem', error: 'SecurityError', box: /Memory cannot be kept.*the browser refuses.*this page storage/s, after: '7.00' },
-    { what: 'full', fault: 'setItem', error: 'QuotaExceededError', box: /Memory cannot be kept.*the browser's storage.*is full.*in this browser/s, after: '47.00' },
+    { what: 'full', fault: 'setItem', error: 'QuotaExceededError', box: /Memory cannot be kept.*the browser's storage.*is full.*in this browser/s, after: '7.00' },
   ];
   for (const c of cases) {
     const context = await browser.createBrowserContext();
@@ -486,13 +487,15 @@ test('storage that is refused or full is said in the error box, and the calculat
     await page.waitForFunction(() => window.vk && vk.stats.frames > 0 && vk.waiter, { timeout: 20000 });
     await page.focus('#vk-screen');
     if (c.what === 'full') {
+      // A number half typed is not kept: Enter ends it and the state is written.
       await page.keyboard.press('4');
+      await waitIdle(page);
+      await page.keyboard.press('Enter');
       await waitIdle(page);
     }
     const screen = (await page.evaluate(() => vk.rows.map((r) => r.textContent))).join('\n');
     assert.match(screen, c.box, c.what);
-    // The box goes with a key, and the calculator takes keys as before (the 4
-    // typed before the box still being typed).
+    // The box goes with a key, and the calculator takes keys as before.
     await page.keyboard.press('Enter');
     await waitIdle(page);
     await page.keyboard.press('7');
