@@ -69,6 +69,14 @@ void persist_load();
 // left out (see persist_before_key).
 void persist_save();
 
+// Add a text to a box, broken at blanks into lines of persist_box_cols (a word
+// too long is cut), in at most room lines; a text that needs more keeps its end.
+void persist_box_add(std::vector<std::string> &box, const std::string &text, int room);
+// Lines still free in a box.
+int persist_box_room(const std::vector<std::string> &box);
+// Queue the box of the fields that were out of range and took their defaults.
+void persist_box_defaulted(const std::vector<std::string> &names);
+
 // Show the error boxes that wait, one after the other.
 void persist_tell();
 

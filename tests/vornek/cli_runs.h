@@ -73,18 +73,31 @@ inline std::string read_fd(int fd) {
 }
 
 // Run the real program as a process without a terminal: in a session of its own,
-// standard input from /dev/null, output into a pipe, messages into a file, TERM
-// unset, in the directory dir (the source tree when empty).
-inline CliOutcome run_vornek(const std::vector<std::string> &args, const std::string &dir = "") {
+// standard input from /dev/null (or the text input, when given), output into a
+// pipe, messages into a file, TERM unset, in the directory dir (the source tree
+// when empty).
+inline CliOutcome run_vornek(const std::vector<std::string> &args, const std::string &dir = "",
+                             const std::string *input = nullptr) {
     Argv argv(args);
     char err_name[] = "/tmp/vk-cli-err-XXXXXX";
     int err_fd = mkstemp(err_name);
+    char in_name[] = "/tmp/vk-cli-in-XXXXXX";
+    int in_fd = -1;
+    if (input) {
+        in_fd = mkstemp(in_name);
+        if (in_fd < 0 || write(in_fd, input->data(), input->size()) != ssize_t(input->size()))
+            return {};
+    }
     int pipe_fds[2];
     if (err_fd < 0 || pipe(pipe_fds) != 0) return {};
     pid_t pid = fork();
     if (pid == 0) {
         setsid();
-        int in = open("/dev/null", O_RDONLY);
+        int in = in_fd;
+        if (in >= 0)
+            lseek(in, 0, SEEK_SET);
+        else
+            in = open("/dev/null", O_RDONLY);
         dup2(in, 0);
         dup2(pipe_fds[1], 1);
         dup2(err_fd, 2);
@@ -105,6 +118,10 @@ inline CliOutcome run_vornek(const std::vector<std::string> &args, const std::st
     r.err = read_fd(err_fd);
     close(err_fd);
     unlink(err_name);
+    if (in_fd >= 0) {
+        close(in_fd);
+        unlink(in_name);
+    }
     return r;
 }
 

@@ -39,41 +39,7 @@ double closed_pv(double n, double i, double pmt) {
 
 // Run the real program with input on its standard input, without a terminal.
 CliOutcome run_with_input(const std::vector<std::string> &args, const std::string &input) {
-    char in_name[] = "/tmp/vk-batch-in-XXXXXX";
-    int in_fd = mkstemp(in_name);
-    if (in_fd < 0 || write(in_fd, input.data(), input.size()) != ssize_t(input.size())) return {};
-    char err_name[] = "/tmp/vk-batch-err-XXXXXX";
-    int err_fd = mkstemp(err_name);
-    int pipe_fds[2];
-    if (err_fd < 0 || pipe(pipe_fds) != 0) return {};
-    Argv argv(args);
-    pid_t pid = fork();
-    if (pid == 0) {
-        setsid();
-        lseek(in_fd, 0, SEEK_SET);
-        dup2(in_fd, 0);
-        dup2(pipe_fds[1], 1);
-        dup2(err_fd, 2);
-        close(pipe_fds[0]);
-        unsetenv("TERM");
-        if (chdir(VK_SOURCE_DIR) != 0) _exit(126);
-        execv(VK_VORNEK_BIN, argv.pointers.data());
-        _exit(127);
-    }
-    close(pipe_fds[1]);
-    CliOutcome r;
-    r.out = read_fd(pipe_fds[0]);
-    close(pipe_fds[0]);
-    int ws = 0;
-    waitpid(pid, &ws, 0);
-    r.status = WIFEXITED(ws) ? WEXITSTATUS(ws) : 1000 + WTERMSIG(ws);
-    lseek(err_fd, 0, SEEK_SET);
-    r.err = read_fd(err_fd);
-    close(in_fd);
-    close(err_fd);
-    unlink(in_name);
-    unlink(err_name);
-    return r;
+    return run_vornek(args, "", &input);
 }
 
 // A number read back from an answer line; NaN when the line is no number.
