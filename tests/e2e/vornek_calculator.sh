@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The calculator with real keys: lesson 3's loan typed and its payment computed,
 # the schedule shown (with Alt+Shift+F4, as a desktop that keeps Alt-F4 needs),
-# scrolled and left, the help view shown and left, then ESC and y to quit with
-# the terminal given back.
+# scrolled and left, the help view shown and left, the yield menu opened and
+# left, n recalled, then ESC and y to quit with the terminal given back.
 source "$(dirname "$0")/tmux_common.bash"
 
 start_shell 80 25
@@ -29,6 +29,19 @@ wait_for "HELP FOR THE VORNEK CALCULATOR"
 press Escape
 wait_for "SHFT-F1=edit cash flows"
 pane | grep -qF "Help Information" && fail "the help window stayed after ESC"
+
+# Shift-F3 in xterm's form opens the yield menu, ESC leaves it; R then F1
+# recalls n into X without computing it.
+tm send-keys -t "$VK_PANE" -l $'\e[1;2R'
+wait_for "YIELD MENU"
+pane | grep -qF "ORLB     overall rate, rr and lbr" || fail "yield menu items missing"
+press Escape
+wait_for "SHFT-F1=edit cash flows"
+pane | grep -qF "YIELD MENU" && fail "the yield menu stayed after ESC"
+press R
+press F1
+wait_for "X=5.00"
+pane | grep -qF "F1  n=5.00" || fail "recalling n changed it"
 
 press Escape
 wait_for "Quit? (y/n)"
