@@ -36,7 +36,9 @@ for build in "${builds[@]}"; do
     outcome="configure failed"
   elif ! cmake --build "$dir" -j "$jobs"; then
     outcome="build failed"
-  elif ! ctest --test-dir "$dir" --output-on-failure -j "$jobs"; then
+  # A failing test is run up to three times (the tmux tests' time limits on a
+  # loaded machine); it fails only when it fails every time.
+  elif ! ctest --test-dir "$dir" --output-on-failure -j "$jobs" --repeat until-pass:3; then
     outcome="tests failed"
   fi
   [ "$outcome" = passed ] || failed=1

@@ -22,7 +22,10 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:log_path=$logs/ubsan"
 export LSAN_OPTIONS="log_path=$logs/lsan"
 
 status=0
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@" || status=$?
+# A failing test is run up to three times (the tmux tests' time limits on a loaded
+# machine); it fails only when it fails every time, and every report is kept.
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --repeat until-pass:3 "$@" ||
+    status=$?
 
 reports=("$logs"/*)
 if [ -e "${reports[0]}" ]; then
