@@ -362,24 +362,8 @@ static int persist_dir_ready(const std::string &path) {
 
 // ---- [boxes] ----------------------------------------------------------------------------
 
-// The box of a state file that cannot be used: why, and where it went (or that
-// it was left where it is, and the memory is off for the run).
-static void persist_box_unusable(const std::string &why, int moved, int err,
-                                 const std::string &aside) {
-    std::vector<std::string> box = {"Saved state unusable:"};
-    persist_box_add(box, why, 2);
-    if (moved) {
-        box.push_back("Started from the");
-        box.push_back("defaults; the old");
-        box.push_back("file is now");
-        persist_box_add(box, aside, persist_box_room(box));
-    } else {
-        box.push_back("It is left as it is");
-        if (err > 0) persist_box_add(box, strerror(err), 2);
-        box.push_back("Memory cannot be kept");
-    }
-    persist.boxes.push_back(box);
-}
+// Where the box says a file that could not be used went.
+static const char *const persist_kept_as_file[] = {"file is now", nullptr};
 
 // The box, given once in a run, that the state cannot be written: why, and where.
 static void persist_box_unwritable(int err) {
@@ -441,7 +425,7 @@ void persist_load() {
         int err = persist_move_aside(target, ".bad", &aside);
         // Left where it is, it must never be written over.
         if (err) persist.off = 1;
-        persist_box_unusable(why, !err, err, aside);
+        persist_box_unusable(why, !err, err, persist_kept_as_file, aside);
     }
     persist.last = persist_format();
     persist_stack_before = calc_stack;

@@ -74,6 +74,11 @@ void persist_save();
 void persist_box_add(std::vector<std::string> &box, const std::string &text, int room);
 // Lines still free in a box.
 int persist_box_room(const std::vector<std::string> &box);
+// Queue the box of a kept state that cannot be used: why, and where it went (the
+// null-ended lines kept_as, then aside) when moved, else that it was left where
+// it is (err, when above 0, says why) and memory cannot be kept.
+void persist_box_unusable(const std::string &why, int moved, int err, const char *const *kept_as,
+                          const std::string &aside);
 // Queue the box of the fields that were out of range and took their defaults.
 void persist_box_defaulted(const std::vector<std::string> &names);
 

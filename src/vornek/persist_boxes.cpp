@@ -1,7 +1,8 @@
 // The error boxes of the calculator's memory, the same for the terminal's file
 // (persist.cpp) and the browser's storage (persist_web.cpp): a text broken into
-// the box's lines, the box of fields that took their defaults, and the showing
-// of the boxes that wait.
+// the box's lines, the box of a state that cannot be used, the box of fields
+// that took their defaults, and the showing of the boxes that wait.
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,26 @@ void persist_box_add(std::vector<std::string> &box, const std::string &text, int
 // Lines left in a box.
 int persist_box_room(const std::vector<std::string> &box) {
     return persist_box_lines - int(box.size());
+}
+
+// The box of a kept state that cannot be used: why, and where it went (the
+// lines kept_as, then aside), or that it was left where it is and the memory is
+// off for the run.
+void persist_box_unusable(const std::string &why, int moved, int err, const char *const *kept_as,
+                          const std::string &aside) {
+    std::vector<std::string> box = {"Saved state unusable:"};
+    persist_box_add(box, why, 2);
+    if (moved) {
+        box.push_back("Started from the");
+        box.push_back("defaults; the old");
+        for (const char *const *line = kept_as; *line; line++) box.push_back(*line);
+        persist_box_add(box, aside, persist_box_room(box));
+    } else {
+        box.push_back("It is left as it is");
+        if (err > 0) persist_box_add(box, strerror(err), 2);
+        box.push_back("Memory cannot be kept");
+    }
+    persist.boxes.push_back(box);
 }
 
 // The box of the fields that were out of range and took their defaults.

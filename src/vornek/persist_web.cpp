@@ -24,6 +24,10 @@ Persist persist;
 
 namespace {
 
+// Where the box says a text that could not be used went.
+const char *const persist_kept_in_browser[] = {"text is kept in the", "browser's storage as",
+                                               nullptr};
+
 // The storage key of the state; names tried when a text goes aside.
 constexpr const char persist_web_key[] = "vornek.state";
 constexpr int persist_aside_max = 1000;
@@ -127,26 +131,6 @@ int persist_move_aside(const std::string &path, const char *suffix, std::string 
 
 // ---- The error boxes ----------------------------------------------------------------------
 
-// The box of a kept text that cannot be used: why, and the key it is kept
-// under now (or that it stays where it is and nothing is kept this visit).
-static void persist_box_unusable(const std::string &why, int moved, int err,
-                                 const std::string &aside) {
-    std::vector<std::string> box = {"Saved state unusable:"};
-    persist_box_add(box, why, 2);
-    if (moved) {
-        box.push_back("Started from the");
-        box.push_back("defaults; the old");
-        box.push_back("text is kept in the");
-        box.push_back("browser's storage as");
-        persist_box_add(box, aside, persist_box_room(box));
-    } else {
-        box.push_back("It is left as it is");
-        if (err > 0) persist_box_add(box, strerror(err), 2);
-        box.push_back("Memory cannot be kept");
-    }
-    persist.boxes.push_back(box);
-}
-
 // The box, given once in a visit, that the state cannot be stored, and why.
 static void persist_box_unwritable(int err) {
     if (persist.told) return;
@@ -192,7 +176,7 @@ void persist_load() {
         int err = persist_move_aside(persist.path, ".bad", &aside);
         // Left where it is, it must never be written over.
         if (err) persist.off = 1;
-        persist_box_unusable(why, !err, err, aside);
+        persist_box_unusable(why, !err, err, persist_kept_in_browser, aside);
     }
     persist.last = persist_format();
     persist_stack_before = calc_stack;
