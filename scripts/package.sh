@@ -51,6 +51,13 @@ if [ "$files" != "$want" ]; then
   exit 1
 fi
 
+# A library linked statically brings its notice into the copyright file.
+if grep -q '^VK_DOUBLE_CONVERSION_LIB:FILEPATH=.*\.a$' "$build/CMakeCache.txt"; then
+  notice=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/vktutor/copyright)
+  grep -q '^License: BSD-3-clause$' <<<"$notice" && grep -q 'The V8 project authors' <<<"$notice" ||
+    { echo "package.sh: the copyright file lacks the double-conversion notice" >&2; exit 1; }
+fi
+
 # The libraries declared.
 depends=$(dpkg-deb -f "$deb" Depends)
 for lib in libncursesw6 libtinfo6 libc6; do
@@ -85,6 +92,8 @@ if command -v lintian >/dev/null; then
   fi
 else
   echo "package.sh: lintian is not installed; the package was not checked by it"
+  # The test command asks for the check, so there its absence is a failure.
+  [ -z "${VK_REQUIRE_LINTIAN:-}" ] || exit 1
 fi
 
 echo "package.sh: $deb"
