@@ -149,25 +149,26 @@ TEST(MoreKeys, Rpn) {
 }
 
 TEST(MoreKeys, TenKey) {
-    run_cases(0, {
-                     // Store and recall go with the running total.
-                     {"5S3", 5, 0, 0, 0, 0, "5.00", 0, 0, 3, 5},
-                     {"10S1 4S-1", 4, 0, 0, 0, 0, "4.00", 0, 0, 1, 6},
-                     {"5S3 2+R3#", 7, 0, 0, 0, 5, "7.00", 0, 0, 3, 5},
-                     {"12S4 0S/4", 0, 0, 0, 0, 0, "0.00", 1, 0, 4, 12},
-                     // D and P take the number before the waiting operation; the
-                     // answer is a total, and the next operation goes on from it.
-                     {"80+100D", 25, 0, 0, 0, 100, "25.00", 0, 0, -1, 0},
-                     {"80+100D+5#", 30, 0, 0, 0, 5, "30.00", 0, 0, -1, 0},
-                     {"200+50P", 25, 0, 0, 0, 50, "25.00", 0, 0, -1, 0},
-                     {"100D", 100, 0, 0, 0, 0, "100.00", 0, 1, -1, 0},
-                     {"0+5D", 5, 0, 0, 0, 0, "5.00", 1, 0, -1, 0},
-                     {"0+5D3#", 3, 0, 0, 0, 3, "3.00", 1, 0, -1, 0}, // the + still waits
-                     // ln and e^x on the number shown.
-                     {"10L", ln10, 0, 0, 0, 10, "2.30", 0, 0, -1, 0},
-                     {"1E+1#", e1 + 1, 0, 0, 0, 1, "3.72", 0, 0, -1, 0},
-                     {"0L", 0, 0, 0, 0, 0, "0.00", 1, 0, -1, 0},
-                 });
+    run_cases(0,
+              {
+                  // Store and recall go with the running total.
+                  {"5S3", 5, 0, 0, 0, 0, "5.00", 0, 0, 3, 5},
+                  {"10S1 4S-1", 4, 0, 0, 0, 0, "4.00", 0, 0, 1, 6},
+                  {"5S3 2+R3#", 7, 0, 0, 0, 5, "7.00", 0, 0, 3, 5},
+                  {"12S4 0S/4", 0, 0, 0, 0, 0, "0.00", 1, 0, 4, 12},
+                  // D and P take the number before the waiting operation; the
+                  // answer is a total, and the next operation goes on from it.
+                  {"80+100D", 25, 0, 0, 0, 100, "25.00", 0, 0, -1, 0},
+                  {"80+100D+5#", 30, 0, 0, 0, 5, "30.00", 0, 0, -1, 0},
+                  {"200+50P", 25, 0, 0, 0, 50, "25.00", 0, 0, -1, 0},
+                  {"100D", 100, 0, 0, 0, 0, "100.00", 0, 1, -1, 0},
+                  {"0+5D", 5, 0, 0, 0, 0, "5.00", 1, 0, -1, 0},
+                  {"0+5D3#", 3, 0, 0, 0, 3, "3.00", 1, 0, -1, 0}, // the + still waits
+                                                                  // ln and e^x on the number shown.
+                  {"10L", ln10, 0, 0, 0, 10, "2.30", 0, 0, -1, 0},
+                  {"1E+1#", e1 + 1, 0, 0, 0, 1, "3.72", 0, 0, -1, 0},
+                  {"0L", 0, 0, 0, 0, 0, "0.00", 1, 0, -1, 0},
+              });
 }
 
 // The refusals' boxes: two lines of at most 21 characters, the second that
