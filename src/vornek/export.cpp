@@ -30,6 +30,7 @@ constexpr mode_t export_file_mode = 0666;
 // Width of the message box.
 constexpr int export_box_width = 44;
 
+int export_files = 1;
 static int export_schedule; // the schedule the view shows
 
 // The file a schedule's CSV goes to.
@@ -178,6 +179,7 @@ static void export_view_key() {
 
 // Offer the CSV key in the view of the schedule about to be shown.
 void export_offer(int schedule) {
+    if (!export_files) return;
     export_schedule = schedule;
     rpt_view_key = {export_key, export_labels[schedule >= 0 && schedule < 3 ? schedule : 0],
                     export_view_key};

@@ -104,6 +104,9 @@ int registers_clear();
 
 // Which schedule the screen shows, for its CSV.
 enum ExportSchedule { export_payment, export_partial, export_irr };
+// 1 where the program writes files; 0 in the browser (and the headless program
+// that stands for it in its tests), where a schedule's view offers no CSV key.
+extern int export_files;
 // Offer the CSV key in the view of the schedule about to be shown (nothing in the
 // browser, which writes no files).
 void export_offer(int schedule);

@@ -49,9 +49,17 @@ TEST(MoreKeysScreen, RegistersWindow) {
         "║  R9                   -2.000 ║", "║      <Press any key>         ║",
         "╚══════════════════════════════╝",
     };
-    std::vector<std::string> rows;
-    for (int row = 9; row < 22; row++) rows.push_back(screen_span(r.snaps[1], row, 24, 56));
-    EXPECT_EQ(rows, window) << join_rows(rows);
+    // The whole screen: the face as it was, the window over it.
+    std::vector<std::string> want, got = rows_of(r.snaps[1], 0, screen_rows - 1);
+    for (int row = 0; row < screen_rows; row++) {
+        const HlScreen &face = r.snaps[0];
+        if (row < 9 || row >= 22)
+            want.push_back(screen_span(face, row, 0, screen_cols));
+        else
+            want.push_back(screen_span(face, row, 0, 24) + window[size_t(row - 9)] +
+                           screen_span(face, row, 56, screen_cols));
+    }
+    EXPECT_EQ(got, want) << join_rows(got);
     EXPECT_TRUE(lesson_runs::same_screen(r.snaps[2], r.snaps[0]));
 }
 
