@@ -3,8 +3,9 @@
 # with real keys: lesson 3's loan typed, a register stored, added to and shown
 # in its window, periods 2 to 3 amortized onto the stack, the schedule shown and
 # written to payment.csv in the current directory (the same bytes as the
-# command line's --csv), asked before it is replaced; the registers kept to the
-# next start, then cleared after the question.
+# command line's --csv), asked before it is replaced, a directory of its name
+# left alone and a failed write said; the registers kept to the next start, then
+# cleared after the question.
 set -u
 source "$(dirname "$0")/tmux_common.bash"
 
@@ -71,6 +72,26 @@ wait_for "CSV WRITTEN"
 press Space
 sleep 0.2
 cmp -s "$VK_WORK/payment.csv" "$VK_WORK/expected.csv" || fail "payment.csv not replaced after y"
+
+# A directory of that name is left alone; a directory that cannot be written
+# to is said, and leaves no file.
+rm "$VK_WORK/payment.csv"
+mkdir "$VK_WORK/payment.csv"
+press w
+wait_for "is not a plain file: left alone"
+press Space
+sleep 0.2
+rmdir "$VK_WORK/payment.csv"
+if [ "$(id -u)" != 0 ]; then
+    chmod 555 "$VK_WORK"
+    press w
+    wait_for "Cannot write payment.csv:"
+    pane | grep -qF "Permission denied" || fail "the failed write does not say why"
+    press Space
+    sleep 0.2
+    chmod 755 "$VK_WORK"
+    [ -e "$VK_WORK/payment.csv" ] && fail "a failed write left payment.csv"
+fi
 press Escape
 wait_for "$READY"
 
