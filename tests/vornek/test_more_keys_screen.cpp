@@ -114,47 +114,71 @@ TEST(MoreKeysScreen, ScheduleViewNamesTheFile) {
 }
 
 // The CSV of the calculator's schedule is the command line's for the same
-// registers and settings, byte for byte: a loan with subtotals, and the
-// accrued-interest mode with its extra column.
+// registers, settings and tables, byte for byte: a loan with subtotals, the
+// accrued-interest mode with its extra column, lesson 4's partial payments
+// and lesson 5's flows at their yield.
 TEST(MoreKeysScreen, CsvIsTheCommandLines) {
     struct Case {
+        int schedule; // 0 payment, 1 partial, 2 irr
         std::vector<std::string> words;
-        short amort, st_beg, st_freq;
+        void (*state)();
     } cases[] = {
-        {{"n=24", "i=1", "pv=-5000", "pmt=235.37", "subtotals=0,12"}, 0, 0, 12},
-        {{"n=12", "i=2", "pv=-1000", "pmt=80", "amort=accrued"}, 3, 0, 0},
+        {0,
+         {"payment", "n=24", "i=1", "pv=-5000", "pmt=235.37", "subtotals=0,12"},
+         [] {
+             regs = {24, 1, -5000, 235.37, 0, 0, 0, 0};
+             settings.st_beg = 0;
+             settings.st_freq = 12;
+         }},
+        {0,
+         {"payment", "n=12", "i=2", "pv=-1000", "pmt=80", "amort=accrued"},
+         [] {
+             regs = {12, 2, -1000, 80, 0, 0, 0, 0};
+             settings.amort_mode = 3;
+         }},
+        {1,
+         {"partial", "n=10", "i=12", "pv=-10000", "pmt=2156.480293", "fac=0,0,0.5,3000,1*7"},
+         [] {
+             regs = {10, 12, -10000, 2156.480293, 0, 0, 0, 0};
+             settings.pmt_mode = 1;
+             const double fac[11] = {0, 0, 0.5, 3000, 1, 1, 1, 1, 1, 1, 1};
+             for (int k = 0; k < 11; k++) factors.fac[k] = fac[k];
+         }},
+        {2,
+         {"irr", "cf=-10000,1000,2000,2000,2000,5000", "i=5.167683"},
+         [] {
+             regs.i = 5.167683;
+             const double cf[6] = {-10000, 1000, 2000, 2000, 2000, 5000};
+             for (int k = 0; k < 6; k++) cash_flows.cf[k] = cf[k];
+             cash_flows.cf_last = 5;
+         }},
     };
     for (const Case &c : cases) {
-        std::vector<std::string> args = {"vornek", "schedule", "payment", "--csv"};
+        std::vector<std::string> args = {"vornek", "schedule"};
         args.insert(args.end(), c.words.begin(), c.words.end());
+        args.push_back("--csv");
         std::vector<char *> argv;
         for (std::string &a : args) argv.push_back(a.data());
         char *cli_text = nullptr, *cli_err = nullptr;
         size_t cli_size = 0, cli_err_size = 0;
         FILE *out = open_memstream(&cli_text, &cli_size);
         FILE *err = open_memstream(&cli_err, &cli_err_size);
-        ASSERT_EQ(cli_main(int(argv.size()), argv.data(), out, err), 0);
+        ASSERT_EQ(cli_main(int(argv.size()), argv.data(), out, err), 0) << c.words[0];
         fclose(out);
         fclose(err);
 
-        // The same loan typed into the calculator's state.
+        // The same typed into the calculator's state.
         persist_defaults();
-        regs.n = strtod(c.words[0].c_str() + 2, nullptr);
-        regs.i = strtod(c.words[1].c_str() + 2, nullptr);
-        regs.pv = strtod(c.words[2].c_str() + 3, nullptr);
-        regs.pmt = strtod(c.words[3].c_str() + 4, nullptr);
-        settings.amort_mode = c.amort;
-        settings.st_beg = c.st_beg;
-        settings.st_freq = c.st_freq;
+        c.state();
         char *text = nullptr, *why = nullptr;
         size_t size = 0, why_size = 0;
         out = open_memstream(&text, &size);
         err = open_memstream(&why, &why_size);
-        EXPECT_EQ(cli_schedule_csv(0, out, err), 0);
+        EXPECT_EQ(cli_schedule_csv(c.schedule, out, err), 0) << c.words[0];
         fclose(out);
         fclose(err);
-        EXPECT_EQ(std::string(text, size), std::string(cli_text, cli_size));
-        EXPECT_GT(size, 100u);
+        EXPECT_EQ(std::string(text, size), std::string(cli_text, cli_size)) << c.words[0];
+        EXPECT_GT(size, 100u) << c.words[0];
         free(text);
         free(why);
         free(cli_text);
