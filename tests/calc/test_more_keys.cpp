@@ -14,6 +14,7 @@
 
 #include "calc/calc.h"
 #include "calc/range.h"
+#include "calc/shell.h"
 #include "calc/state.h"
 #include "calc/storage.h"
 
@@ -319,6 +320,44 @@ TEST(MoreKeys, RangeRefusedOutsideThePeriods) {
     regs.n = 12;
     press("2B", &failed, &refused);
     EXPECT_EQ(refused, 1);
+}
+
+// ---- The tape ------------------------------------------------------------------------
+
+std::vector<std::string> tape_seen;
+
+void tape_capture(const char *line) {
+    tape_seen.push_back(line);
+}
+
+// With the tape on, each key prints what it took and what it gave, marked; a
+// refused key prints nothing after its operand.
+TEST(MoreKeys, TapeLines) {
+    struct {
+        const char *keys;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"4S+2", {"      4.00 STO+2"}},
+        {"4S7", {"      4.00 STO7"}},
+        {"80#100D", {"     80.00 ENTER", "    100.00 %CH", "     25.00 ***"}},
+        {"10L", {"     10.00 LN", "      2.30 ***"}},
+        {"0L", {}},
+        {"2#3B",
+         {"      2.00 ENTER", "      3.00 AMORT", "   1810.66 INT", "   3737.54 PRIN",
+          "  -4688.36 BAL"}},
+    };
+    CalcShell kept = calc_shell;
+    calc_shell.printer_line = tape_capture;
+    for (const auto &c : cases) {
+        start(1);
+        regs = {5, 12, -10000, 2774.10, 0, 0, 0, 0};
+        settings.tape = 1;
+        tape_seen.clear();
+        int failed = 0, refused = 0;
+        press(c.keys, &failed, &refused);
+        EXPECT_EQ(tape_seen, c.lines) << c.keys;
+    }
+    calc_shell = kept;
 }
 
 } // namespace
