@@ -1,7 +1,8 @@
 // The calculator's keys answered headless, one at a time, from the key to the
 // screen model brought up to date: a digit, Enter, an operation, a stored and a
-// computed register (i of a 360-period loan), the yield of 480 flows, and a
-// schedule built and left. Each should take well under a millisecond.
+// computed register (i of a 360-period loan), the yield of 480 flows, a
+// schedule built and left, a range of 360 periods amortized (B) and a storage
+// register added to (S + 3). Each should take well under a millisecond.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -82,6 +83,25 @@ void yield_480_flows(benchmark::State &state) {
     });
 }
 BENCHMARK(yield_480_flows);
+
+// B over every period of the loan, the stack set to periods 1 and 360 each time.
+void range_360(benchmark::State &state) {
+    bench_key(state, 'B', [] {
+        bench_loan();
+        calc_stack.level[1] = 1;
+        calc_stack.level[0] = 360;
+    });
+}
+BENCHMARK(range_360);
+
+// S + 3: register arithmetic, the two keys before the digit pressed first.
+void store_add(benchmark::State &state) {
+    bench_key(state, '3', [] {
+        vk_key('S');
+        vk_key('+');
+    });
+}
+BENCHMARK(store_add);
 
 void schedule_360(benchmark::State &state) {
     bench_key(state, kc_alt_f4, [] {

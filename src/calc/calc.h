@@ -66,8 +66,9 @@ int entry_keeps_number(KeyCode key);
 // lifts the stack, as after a computed result.
 void entry_end_number();
 // A character key of the calculator: digits, ".", "e", Enter, + - * / % ^, the
-// one-number keys q and \, the stack keys w, v and l, s, x, c, f, Backspace, and
-// "R" with the register key after it (which this routine then takes too).
+// one-number keys q and \, the stack keys w, v and l, s, x, c, f, Backspace,
+// "R" with the register key or digit after it and "S" with its operation and
+// digit (which this routine then takes too), and D, P, L, E and B.
 EntryResult entry_key(KeyCode key);
 // A register key F1 to F8: store X, or compute the register right after another
 // register key or "f".

@@ -15,7 +15,10 @@
 #include <cstring>
 
 #include "calc/calc.h"
+#include "calc/functions.h"
+#include "calc/range.h"
 #include "calc/solver.h"
+#include "calc/storage.h"
 
 CalcEntry entry;
 const char *entry_why[2];
@@ -56,6 +59,7 @@ void entry_reset() {
     entry.acc = 0.0;
     entry.recall = 0;
     entry.last_x = 0.0;
+    sto_entry = {};
 }
 
 // Digits of a typed number's mantissa that count: from its first digit other
@@ -328,6 +332,7 @@ void entry_mode_changed() {
     entry.operand = 0;
     entry.lift = 0;
     entry.recall = 0;
+    sto_entry = {};
 }
 
 // A key's result put in X in place of X (the one-number keys, the percentage):
@@ -404,10 +409,11 @@ static EntryResult recall_value(double value) {
     return entry_done;
 }
 
-// The key after "R": a register key F1 to F8 recalls that register, any other
-// key only cancels.
+// The key after "R": a register key F1 to F8 recalls that register, a digit
+// the storage register, any other key only cancels.
 static EntryResult recall_key(KeyCode key) {
     entry.recall = 0;
+    if (key >= '0' && key <= '9') return sto_recall(int(key - '0'));
     if (key > kc_f1 || key < kc_f8) return entry_done;
     return recall_value(*entry_register(kc_f1 - key));
 }
@@ -415,6 +421,7 @@ static EntryResult recall_key(KeyCode key) {
 // Act on a character key of the calculator.
 EntryResult entry_key(KeyCode key) {
     if (entry.recall) return recall_key(key);
+    if (sto_entry.waiting) return sto_key(key);
     if ((key >= '0' && key <= '9') || key == '.' || key == 'e') return type_char(char(key));
     switch (key) {
     case kc_enter:
@@ -445,6 +452,16 @@ EntryResult entry_key(KeyCode key) {
         end_typing();
         entry.recall = 1;
         return entry_done;
+    case 'S':
+        sto_begin();
+        return entry_done;
+    case 'D':
+    case 'P':
+    case 'L':
+    case 'E':
+        return fn_key(key);
+    case 'B':
+        return range_key();
     case 's':
         change_sign();
         return entry_done;

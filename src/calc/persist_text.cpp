@@ -26,6 +26,7 @@
 #include "calc/numtext.h"
 #include "calc/calc.h"
 #include "calc/state.h"
+#include "calc/storage.h"
 
 // ---- [fields] ---------------------------------------------------------------------------
 
@@ -76,6 +77,7 @@ static const PersistField persist_fields[] = {
     {"cf_last", kind_short, &cash_flows.cf_last, 0, 0, 0, 0, table_last},
     {"cf", kind_real, cash_flows.cf, table_entries, 1, 0.0, 0, 0},
     {"fac", kind_real, factors.fac, table_entries, 1, 1.0, 0, 0},
+    {"sto", kind_real, storage.reg, sto_count, 1, 0.0, 0, 0},
     {"prnt_str", kind_heading, print_info.prnt_str, headings_kept, 0, 0, 0, 0},
     {"memo", kind_memo, memo.line, memo_rows, 0, 0, 0, 0},
     {"fin_shown", kind_flag, &vk_displays.fin, 0, 0, 0, 0, 1},
@@ -109,6 +111,7 @@ static void *persist_entry(const PersistField &f, int k) {
 // tables, from calc_defaults(), keep 1.
 void persist_defaults() {
     calc_defaults();
+    sto_clear();
     factors.fac[0] = 0.0;
     vk_displays = {1, 1, 1};
 }

@@ -59,6 +59,8 @@ void draw_status_display(int code);
 void strip_main();
 void strip_help();
 void strip_report();
+// One more key of the report view after the others ("w=write payment.csv").
+void strip_report_more(const char *label);
 void strip_edit_cf();
 void strip_edit_fac();
 void strip_memo();

@@ -134,6 +134,19 @@ void strip_report() {
     strip_write(report_strip);
 }
 
+// Where the report view's further key goes: after the second row's keys.
+constexpr int strip_more_col = 58;
+
+// One more key of the report view, its name (up to "=") painted.
+void strip_report_more(const char *label) {
+    if (!label) return;
+    strip_window.text_attr = attr_plain;
+    wn_puts_at(1, strip_more_col, label, &strip_window);
+    const char *equals = strchr(label, '=');
+    KeySpan cells = {1, strip_more_col, equals ? int(equals - label) : 0};
+    if (cells.cells > 0) face_paint_spans(&cells, 1, key_hilite, &strip_window);
+}
+
 // The keys of the cash-flow editors.
 void strip_edit_cf() {
     strip_write(edit_cf_strip);

@@ -208,6 +208,9 @@ void tb_clear(TextBuffer *b);
 void tb_show(Window *w);
 int tb_move(int scan, int k, Window *w);
 int tb_view(KeyCode exit_key, Window *w);
+// View until exit_key (the window closed) or pass_key (the window left open, to
+// be viewed again); the key that ended it, or 0 when the window has no buffer.
+KeyCode tb_view_keys(KeyCode exit_key, KeyCode pass_key, Window *w);
 
 // ---- Program end and the printer ------------------------------------------------------
 

@@ -314,11 +314,17 @@ int tb_move(int scan, int k, Window *w) {
 
 // Show the window's buffer and let the user scroll it until the exit key.
 int tb_view(KeyCode exit_key, Window *w) {
+    return tb_view_keys(exit_key, exit_key, w) == exit_key;
+}
+
+// The same, handing pass_key back to the caller with the view left open; 0 without a buffer.
+KeyCode tb_view_keys(KeyCode exit_key, KeyCode pass_key, Window *w) {
     TextBuffer *b = w->text_buffer;
     if (!b) return 0;
     tb_show(w);
     for (;;) {
         KeyCode key = key_get();
+        if (key == pass_key && key != exit_key) return key;
         int k = 1;
         while (k < 101 && key_peek() == key) {
             key_get();
@@ -326,7 +332,7 @@ int tb_view(KeyCode exit_key, Window *w) {
         }
         if (key == exit_key) {
             wn_close(w);
-            return 1;
+            return key;
         }
         if (key >= 0) continue;
         if (tb_move(-key, k, w)) tb_show(w);

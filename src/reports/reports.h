@@ -13,6 +13,16 @@ void amort_payment(int report_dest);
 void amort_partial(int report_dest);
 void amort_irr(int report_dest);
 
+// A key the screen report's view hands to its caller while the report stays
+// shown, with its words for the key strip; key 0 offers none (the tutorial's
+// views). The caller sets it before a schedule and clears it after.
+struct RptViewKey {
+    KeyCode key;
+    const char *label; // "w=write payment.csv": the key, "=", what it does
+    void (*act)();
+};
+extern RptViewKey rpt_view_key;
+
 // ---- Schedules without the terminal -------------------------------------------------
 
 // How the schedules run: on the full-screen face (batch_off), or for a caller

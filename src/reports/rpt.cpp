@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "face/face.h"
+#include "calc/cents.h"
 #include "calc/state.h"
 #include "reports/schedule.h"
 
@@ -25,6 +26,7 @@ double subtotals[13];
 int subtotal_rows;
 int rpt_batch = batch_off;
 const char *rpt_refusal[2];
+RptViewKey rpt_view_key;
 
 // A report needs more lines than a buffer (and the row counter) can hold.
 static const char *const too_long_msg[2] = {"Schedule too long:", "over 32767 lines"};
@@ -113,23 +115,13 @@ int rpt_subtotal(int *line_no, int report_dest, int m) {
 
 // Round an amount to cents as its two-decimal text shows it.
 double round_cents(double x) {
-    // Below 2^40 cents x * 100 is within 2^-13 of the exact hundredfold, so away
-    // from a half cent its nearest whole number is the one the formatting rounds
-    // to, and that number over 100 is the double the text reads back as.
-    double cents = x * 100;
-    if (!rpt_tracing() && std::fabs(cents) < 1099511627776.0 &&
-        std::fabs(cents - std::floor(cents) - 0.5) > 0.001) {
-        double value = std::round(cents) / 100;
-        return value == 0 ? 0.0 : value;
-    }
+    if (!rpt_tracing()) return cents_round(x);
     char text[400]; // the widest double in "%-12.2lf" takes 312 characters
     snprintf(text, sizeof text, "%-12.2lf", x);
     double value = strtod(text, nullptr);
     if (value == 0) value = 0.0; // "-0.00" reads back as a plain zero
-    if (rpt_tracing()) {
-        prn_printf("the sprintf str is =%s \n", text);
-        prn_printf("the rounded value the number is =%lf \n", value);
-    }
+    prn_printf("the sprintf str is =%s \n", text);
+    prn_printf("the rounded value the number is =%lf \n", value);
     return value;
 }
 
@@ -271,7 +263,17 @@ void rpt_close(int report_dest, const char *screen_title) {
     report_window.text_buffer = &report_buffer;
     banner_reviewing();
     strip_report();
-    tb_view(kc_esc, &report_window);
+    if (!rpt_view_key.key) {
+        tb_view(kc_esc, &report_window);
+    } else {
+        strip_report_more(rpt_view_key.label);
+        while (tb_view_keys(kc_esc, rpt_view_key.key, &report_window) == rpt_view_key.key) {
+            rpt_view_key.act();
+            banner_reviewing();
+            strip_report();
+            strip_report_more(rpt_view_key.label);
+        }
+    }
     wn_cursor_hide();
     show_display_text();
     rpt_stop(report_dest);

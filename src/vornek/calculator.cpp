@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "calc/shell.h"
+#include "calc/storage.h"
 #include "face/face.h"
 #include "help/help.h"
 #include "reports/reports.h"
@@ -89,12 +90,16 @@ static void vk_toggle(KeyCode key) {
 // Produce a schedule of the registers or of the cash flows, then bring the face back.
 static void vk_schedule(KeyCode key) {
     int dest = key == kc_alt_f4 || key == kc_alt_f2 ? vk_to_screen : vk_to_printer;
-    if (key == kc_alt_f2 || key == kc_ctrl_f2)
+    int irr = key == kc_alt_f2 || key == kc_ctrl_f2;
+    if (dest == vk_to_screen)
+        export_offer(irr ? export_irr : settings.pmt_mode == 0 ? export_payment : export_partial);
+    if (irr)
         amort_irr(dest);
     else if (settings.pmt_mode == 0)
         amort_payment(dest);
     else
         amort_partial(dest);
+    rpt_view_key = {};
     strip_main();
     vk_show_x();
 }
@@ -116,7 +121,21 @@ int vk_key(KeyCode key) {
     if (!entry_keeps_number(key)) entry_end_number();
     // After "R" the key names the register to recall, or cancels.
     if (entry.recall) {
-        entry_key(key);
+        result = entry_key(key);
+        if (result == entry_refused) beep();
+        vk_refresh(0);
+        return 0;
+    }
+    // After "S" the key is an operation or the register's digit, or cancels.
+    if (sto_entry.waiting) {
+        result = entry_key(key);
+        if (sto_entry.waiting) {
+            char prompt[24];
+            snprintf(prompt, sizeof prompt, " STO%c 0 to 9", sto_entry.op);
+            show_display(prompt);
+            return 0;
+        }
+        if (result == entry_failed) vk_failed();
         vk_refresh(0);
         return 0;
     }
@@ -125,7 +144,19 @@ int vk_key(KeyCode key) {
         return vk_confirm_quit();
     case 'R':
         entry_key(key);
-        show_display(" RCL  F1 to F8");
+        show_display(" RCL  F1-F8 or 0-9");
+        return 0;
+    case 'S':
+        entry_key(key);
+        show_display(" STO  0-9 or + - * /");
+        return 0;
+    case 'V':
+        registers_show();
+        vk_show_x();
+        return 0;
+    case 'C':
+        if (registers_clear()) shell_state_changed();
+        vk_show_x();
         return 0;
     case kc_f1:
     case kc_f2:

@@ -677,6 +677,30 @@ static int cli_schedule() {
     return status ? status : cli_flush();
 }
 
+// The CSV of a schedule of the calculator state as it stands, as "--csv" writes
+// it; a screen report on show keeps its lines meanwhile.
+int cli_schedule_csv(int schedule, FILE *out, FILE *err) {
+    CliRun kept = cli;
+    cli = {};
+    cli.target = schedule;
+    cli.out = out;
+    cli.err = err;
+    int batch = rpt_batch;
+    rpt_batch = batch_uncut;
+    TextBuffer shown = report_buffer;
+    report_buffer = {};
+    cli_generate(dest_screen);
+    int status = cli_refused() ? cli_status_none : 0;
+    if (!status && !report_buffer.lines)
+        status = cli_fail(err, cli_status_none, "schedule", "no memory for the report");
+    if (!status) status = cli_csv(out);
+    rpt_release();
+    report_buffer = shown;
+    rpt_batch = batch;
+    cli = kept;
+    return status;
+}
+
 // Run a command of the command line on arguments already checked to name one.
 static int cli_run(int count, char **arguments, FILE *out, FILE *err) {
     cli = {};

@@ -24,6 +24,11 @@ int cli_main(int count, char **arguments, FILE *out, FILE *err);
 // quote or a line break (quotes inside doubled).
 void cli_csv_field(FILE *out, const char *text);
 
+// Write the CSV of a schedule (0 payment, 1 partial, 2 irr) of the calculator
+// state as it stands to out, the text "vornek schedule ... --csv" writes for the
+// same registers and tables; 0, or a status with one line on err.
+int cli_schedule_csv(int schedule, FILE *out, FILE *err);
+
 // Solve every line of in as the words after "vornek solve" (what "vornek solve -"
 // does with standard input): one answer a line on out in order, an empty line for
 // a line that fails and "vornek: line N: why" on err. Return 2 when a line was

@@ -93,6 +93,29 @@ void vk_tutorial();
 // error lines in entry_why when it failed.
 EntryResult yields_menu();
 
+// ---- The storage registers and a schedule as CSV ---------------------------------------
+
+// A register's value as the registers window shows it.
+void registers_value_text(double value, char *out, size_t size);
+// Show the ten storage registers in a window until a key is pressed (V).
+void registers_show();
+// Ask, then set the ten storage registers to zero (C); 1 when they were cleared.
+int registers_clear();
+
+// Which schedule the screen shows, for its CSV.
+enum ExportSchedule { export_payment, export_partial, export_irr };
+// 1 where the program writes files; 0 in the browser (and the headless program
+// that stands for it in its tests), where a schedule's view offers no CSV key.
+extern int export_files;
+// Offer the CSV key in the view of the schedule about to be shown (nothing in the
+// browser, which writes no files).
+void export_offer(int schedule);
+// Write the schedule as CSV to its file in the current directory, asking before
+// an existing file is replaced; the outcome in a box. 1 when it was written.
+int export_write(int schedule);
+// The file a schedule's CSV goes to.
+const char *export_file_name(int schedule);
+
 // ---- The full-screen calculator -------------------------------------------------------
 
 // Answer the core's calls (calc/shell.h) on the full-screen face.

@@ -242,7 +242,7 @@ TEST(CalcScreen, RecallPromptAndExponent) {
     RunResult r = run_calc(Keys{'R', hl_snap, kc_f2, hl_snap} + type("2.5e") + Keys{hl_snap} +
                            type("4s") + Keys{hl_snap, 's', kc_enter, hl_snap, kc_esc, 'y'});
     ASSERT_EQ(r.snaps.size(), 5u);
-    EXPECT_EQ(shown_value(r.snaps[0]), "RCL  F1 to F8");
+    EXPECT_EQ(shown_value(r.snaps[0]), "RCL  F1-F8 or 0-9");
     EXPECT_EQ(shown_value(r.snaps[1]), "0.00");
     EXPECT_EQ(shown_value(r.snaps[2]), "2.5e");
     EXPECT_EQ(shown_value(r.snaps[3]), "2.5e-4");

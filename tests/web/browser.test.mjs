@@ -356,7 +356,7 @@ test('the calculator\'s screens are the headless calculator\'s, lesson 3\'s loan
 // Every on-screen key's name, as the key strips write it.
 const padNames = ['SHFT', 'ALT', 'CTRL', 'ESC', 'Enter', ...'0123456789'.split(''), '.', '+', '-', '*', '/',
   ...Array.from({ length: 10 }, (_, k) => `F${k + 1}`),
-  ...'s x c f k t p A d a g h m H T R w v l % ^ q \\ e y n'.split(' '),
+  ...'s x c f k t p A d a g h m H T R w v l % ^ q \\ e y n S D P L E B V C'.split(' '),
   'Up', 'Down', 'Left', 'Right', 'PgUp', 'PgDn', 'Home', 'End', 'Ins', 'Del', 'Backspace'];
 
 // Tap an on-screen key by its name.

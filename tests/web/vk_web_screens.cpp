@@ -24,6 +24,7 @@
 #include "frame/frame.h"
 #include "keyfile.h"
 #include "kit/headless.h"
+#include "vornek/vornek.h"
 
 namespace {
 
@@ -102,6 +103,8 @@ int main(int argc, char **argv) {
     program_argv.push_back(nullptr);
     std::string status = "null";
     try {
+        // The browser writes no files: its schedules' views offer no CSV key.
+        export_files = 0;
         if (state)
             vornek_main(int(args.size()), program_argv.data());
         else
