@@ -378,9 +378,12 @@ TEST(PersistFile, Place) {
     const passwd *pw = getpwuid(getuid());
     ASSERT_NE(pw, nullptr);
     std::string own_home = pw->pw_dir;
+    // A relative VORNEK_STATE is taken against the directory of the start, once.
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
     const EnvCase cases[] = {
         {"/x/y.state", "/s", "/h", "/x/y.state"},
-        {"rel/state", nullptr, "/h", "rel/state"},
+        {"rel/state", nullptr, "/h", std::string(here) + "/rel/state"},
         {"", "/s", "/h", "/s/vornek/state"},
         {nullptr, "/s", "/h", "/s/vornek/state"},
         {nullptr, "relative/dir", "/h", "/h/.local/state/vornek/state"},
@@ -510,9 +513,9 @@ long dead_pid() {
 TEST(PersistFile, TemporaryFilesOfDeadWritersGo) {
     TempDir tmp;
     setenv("VORNEK_STATE", tmp.at("state").c_str(), 1);
-    std::string dead = "state.tmp." + std::to_string(dead_pid());
-    std::string live = "state.tmp." + std::to_string(long(getppid()));
-    std::string other = "other.tmp." + std::to_string(dead_pid());
+    std::string dead = "state.tmp." + std::to_string(dead_pid()) + ".Zx81abQ0c7Kp";
+    std::string live = "state.tmp." + std::to_string(long(getppid())) + ".Zx81abQ0c7Kp";
+    std::string other = "other.tmp." + std::to_string(dead_pid()) + ".Zx81abQ0c7Kp";
     for (const std::string &name : {dead, live, other, std::string("state.tmp.x")})
         write_bytes(tmp.at(name), "partial");
     write_bytes(tmp.at("state"), state_file("n = 8\n"));

@@ -94,14 +94,13 @@ TEST(PersistPlanted, OnlyOwnTemporaryFilesOfTheDeadGo) {
     setenv("VORNEK_STATE", tmp.at("state").c_str(), 1);
     const std::string dead = std::to_string(dead_pid());
     const std::string gone_new = "state.tmp." + dead + ".q8Xk2mZp0aLw";
-    const std::string gone_old = "state.tmp." + dead;
-    const std::string link_name = "state.tmp." + dead + ".link";
-    const std::string theirs = "state.tmp." + dead + ".theirs";
-    const std::string live = "state.tmp." + std::to_string(long(getppid())) + ".abc";
+    const std::string link_name = "state.tmp." + dead + ".L1nkL1nkL1nk";
+    const std::string theirs = "state.tmp." + dead + ".Th31rsTh31rs";
+    const std::string live = "state.tmp." + std::to_string(long(getppid())) + ".abcdefghijkl";
     // Written a day before the process that has its id now started: that
     // process cannot be its writer.
-    const std::string reused = "state.tmp." + std::to_string(long(getppid())) + ".old";
-    for (const std::string &name : {gone_new, gone_old, live, theirs, reused})
+    const std::string reused = "state.tmp." + std::to_string(long(getppid())) + ".0ld0ld0ld0ld";
+    for (const std::string &name : {gone_new, live, theirs, reused})
         write_bytes(tmp.at(name), "partial");
     const timespec day_ago[2] = {{time(nullptr) - 86400, 0}, {time(nullptr) - 86400, 0}};
     ASSERT_EQ(utimensat(AT_FDCWD, tmp.at(reused).c_str(), day_ago, 0), 0);
