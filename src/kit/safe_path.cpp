@@ -9,6 +9,9 @@
 #include <limits.h>
 #include <signal.h>
 #include <unistd.h>
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/vfs.h>
+#endif
 
 #include <cerrno>
 #include <mutex>
@@ -28,6 +31,19 @@ int safe_dir_private(const struct stat &dir) {
 int safe_link_ok(const struct stat &link, const struct stat &dir) {
     if (link.st_uid != geteuid() && link.st_uid != 0) return 0;
     return safe_dir_private(dir);
+}
+
+// 1 when a directory is of the process file system, whose links to descriptors
+// are no paths.
+static int safe_in_proc(int dir_fd) {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    constexpr long proc_magic = 0x9fa0;
+    struct statfs fs;
+    return fstatfs(dir_fd, &fs) == 0 && long(fs.f_type) == proc_magic;
+#else
+    (void)dir_fd;
+    return 0;
+#endif
 }
 
 // Put a path's parts on the stack of those still to walk, the first on top.
@@ -58,6 +74,7 @@ static int safe_open_root() {
 // Walk the path part by part from the root or the current directory.
 int safe_resolve(const std::string &path, mode_t make_dirs, SafeTarget *t) {
     safe_close(t);
+    t->magic = 0;
     if (path.empty()) return ENOENT;
     std::vector<std::string> at; // the parts of the directory reached
     int cur = -1;
@@ -121,6 +138,11 @@ int safe_resolve(const std::string &path, mode_t make_dirs, SafeTarget *t) {
             }
             if (!safe_link_ok(st, dir)) {
                 err = safe_refused;
+                break;
+            }
+            if (todo.empty() && safe_in_proc(cur)) {
+                name = part;
+                t->magic = 1;
                 break;
             }
             if (++links > safe_links_max) {

@@ -24,6 +24,7 @@ struct SafeTarget {
     std::string dir;  // its absolute path, without links
     std::string name; // the file's name in it
     int links = 0;    // links followed on the way
+    int magic = 0;    // 1: name is a link of /proc to a descriptor, followed by the kernel
 };
 
 // 1 when no one but the directory's owner may write it and the owner is this
@@ -37,7 +38,9 @@ int safe_link_ok(const struct stat &link, const struct stat &dir);
 // Resolve path, relative ones against the current directory, into *t: 0, an
 // errno, or safe_refused for a link the rule does not let be followed. With
 // make_dirs other than 0, missing directories are made with that mode (whatever
-// the umask). A path ending in "/" names a directory: EISDIR.
+// the umask). A path ending in "/" names a directory: EISDIR. A descriptor named
+// through /proc (/dev/fd/3, /dev/stdout) ends at its link there, under the rule,
+// with magic set: its text names no path, the kernel follows it on opening.
 int safe_resolve(const std::string &path, mode_t make_dirs, SafeTarget *t);
 
 // Close a resolved target's directory.

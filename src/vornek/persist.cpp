@@ -112,6 +112,7 @@ int persist_named_directory() {
 // this user's. 0, persist_err_link or persist_err_theirs.
 static int persist_check_target(const SafeTarget &at) {
     struct stat st;
+    if (at.magic) return persist_err_link;
     if (fstatat(at.dir_fd, at.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return at.links ? persist_err_link : 0;
     if (at.links && (!S_ISREG(st.st_mode) || st.st_uid != geteuid())) return persist_err_link;
