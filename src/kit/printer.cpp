@@ -45,6 +45,7 @@ struct PrinterDevice {
     int fault;         // the first fault of the run, 0 before one
     int told;          // 1 once the fault was handed to the program
     std::string queue; // bytes of a pipe or device its reader has not taken yet
+    int dropping;      // 1 from bytes dropped until the queue is empty again
     char path[4096];
 };
 
@@ -91,6 +92,7 @@ static void printer_shut(PrinterDevice *d) {
     if (d->fd >= 0) close(d->fd);
     d->fd = -1;
     d->queue.clear();
+    d->dropping = 0;
 }
 
 // Hand a pipe or device what waits, as much as it takes now. 1 when some went.
@@ -101,6 +103,7 @@ static int printer_pump(PrinterDevice *d) {
         if (n > 0) {
             d->queue.erase(0, size_t(n));
             went = 1;
+            if (d->queue.empty()) d->dropping = 0;
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
@@ -110,8 +113,10 @@ static int printer_pump(PrinterDevice *d) {
         // device that failed keeps its descriptor.
         if (n < 0 && errno == EPIPE)
             printer_shut(d);
-        else
+        else {
             d->queue.clear();
+            d->dropping = 0;
+        }
     }
     return went;
 }
@@ -149,10 +154,16 @@ static ssize_t printer_write(void *cookie, const char *data, size_t size) {
         if (err) printer_fault(d, err);
         return ssize_t(size);
     }
-    if (d->queue.size() + size > printer_queue_max)
-        printer_fault(d, printer_fault_dropped);
-    else
-        d->queue.append(data, size);
+    // Once bytes are dropped, nothing more is taken until the reader has caught
+    // up, so what it gets is whole up to the gap.
+    if (!d->dropping) {
+        size_t room = printer_queue_max - d->queue.size();
+        d->queue.append(data, size < room ? size : room);
+        if (size > room) {
+            d->dropping = 1;
+            printer_fault(d, printer_fault_dropped);
+        }
+    }
     printer_pump(d);
     return ssize_t(size);
 }
