@@ -11,8 +11,10 @@ mkfifo "$VK_WORK/PRN"
 cp "$VK_ROOT/vornek_help.gen" "$VK_WORK/" # the help text, found in the current directory
 start_shell 80 25
 # The reader in a window of its own: cat waits for the first print, less stops
-# reading at its first screen.
-tm new-window -d -n reader "cd '$VK_WORK' && cat PRN | less"
+# reading at its first screen (without less, head shows the start and stops).
+pager=less
+command -v less >/dev/null 2>&1 || pager="(head -c 4096; exec sleep 600)"
+tm new-window -d -n reader "cd '$VK_WORK' && cat PRN | $pager"
 rm -f "$VK_WORK/pid"
 type_line "clear; cd '$VK_WORK' && env -u VKTUTOR_PRINTER LC_ALL=C.UTF-8 bash -c 'echo \$\$ > \"$VK_WORK/pid\"; exec \"\$0\" \"\$@\"' '$VK_BIN'; echo \"STATUS=\$?\""
 wait_for "SHFT-F1=edit cash flows"
