@@ -27,6 +27,13 @@ int safe_dir_private(const struct stat &dir) {
     return (dir.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
+// 1 when a directory is another user's: neither this user's nor root's.
+static int safe_foreign(int dir_fd) {
+    struct stat st;
+    if (fstat(dir_fd, &st) != 0) return 1;
+    return st.st_uid != geteuid() && st.st_uid != 0;
+}
+
 // 1 when the link is this user's or root's, in a private directory.
 int safe_link_ok(const struct stat &link, const struct stat &dir) {
     if (link.st_uid != geteuid() && link.st_uid != 0) return 0;
@@ -87,6 +94,7 @@ int safe_resolve(const std::string &path, mode_t make_dirs, SafeTarget *t) {
         cur = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     }
     if (cur < 0) return errno;
+    int foreign = safe_foreign(cur);
     std::vector<std::string> todo;
     safe_push(path, &todo);
     int ends_dir = path.back() == '/' || path == "." || path == "..";
@@ -106,6 +114,7 @@ int safe_resolve(const std::string &path, mode_t make_dirs, SafeTarget *t) {
             }
             close(cur);
             cur = up;
+            foreign |= safe_foreign(cur);
             if (!at.empty()) at.pop_back();
             continue;
         }
@@ -117,6 +126,10 @@ int safe_resolve(const std::string &path, mode_t make_dirs, SafeTarget *t) {
             }
             if (last) {
                 name = part;
+                break;
+            }
+            if (geteuid() == 0 && safe_foreign(cur)) {
+                err = safe_theirs;
                 break;
             }
             if (mkdirat(cur, part.c_str(), make_dirs) == 0)
@@ -184,6 +197,7 @@ int safe_resolve(const std::string &path, mode_t make_dirs, SafeTarget *t) {
         }
         close(cur);
         cur = next;
+        foreign |= safe_foreign(cur);
         at.push_back(part);
     }
     if (!err && name.empty()) err = EISDIR;
@@ -197,6 +211,7 @@ int safe_resolve(const std::string &path, mode_t make_dirs, SafeTarget *t) {
     if (t->dir.empty()) t->dir = "/";
     t->name = name;
     t->links = links;
+    t->foreign = foreign;
     return 0;
 }
 

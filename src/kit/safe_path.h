@@ -15,6 +15,8 @@
 
 // The fault of a link the rule does not let be followed.
 constexpr int safe_refused = -2;
+// The fault of a directory root would make inside another user's directory.
+constexpr int safe_theirs = -3;
 
 // A path resolved: the directory that holds the file, open, its whole path with
 // every link resolved, and the file's name there, which is not a link (the file
@@ -25,6 +27,7 @@ struct SafeTarget {
     std::string name; // the file's name in it
     int links = 0;    // links followed on the way
     int magic = 0;    // 1: name is a link of /proc to a descriptor, followed by the kernel
+    int foreign = 0;  // 1: a directory on the way is another user's (not this one's, not root's)
 };
 
 // 1 when no one but the directory's owner may write it and the owner is this
@@ -38,7 +41,8 @@ int safe_link_ok(const struct stat &link, const struct stat &dir);
 // Resolve path, relative ones against the current directory, into *t: 0, an
 // errno, or safe_refused for a link the rule does not let be followed. With
 // make_dirs other than 0, missing directories are made with that mode (whatever
-// the umask). A path ending in "/" names a directory: EISDIR. A descriptor named
+// the umask), except that root makes none inside another user's directory
+// (safe_theirs). A path ending in "/" names a directory: EISDIR. A descriptor named
 // through /proc (/dev/fd/3, /dev/stdout) ends at its link there, under the rule,
 // with magic set: its text names no path, the kernel follows it on opening.
 int safe_resolve(const std::string &path, mode_t make_dirs, SafeTarget *t);

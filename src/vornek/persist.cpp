@@ -113,6 +113,8 @@ int persist_named_directory() {
 static int persist_check_target(const SafeTarget &at) {
     struct stat st;
     if (at.magic) return persist_err_link;
+    // Root keeps nothing where another user could move things under it.
+    if (geteuid() == 0 && at.foreign) return persist_err_their_dir;
     if (fstatat(at.dir_fd, at.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return at.links ? persist_err_link : 0;
     if (at.links && (!S_ISREG(st.st_mode) || st.st_uid != geteuid())) return persist_err_link;
@@ -126,6 +128,7 @@ static int persist_check_target(const SafeTarget &at) {
 static int persist_resolve(const std::string &path, SafeTarget *at) {
     int err = safe_resolve(path, persist_dir_mode, at);
     if (err == safe_refused || err == ELOOP) return persist_err_link;
+    if (err == safe_theirs) return persist_err_their_dir;
     if (!err) err = persist_check_target(*at);
     if (err) {
         safe_close(at);
@@ -150,6 +153,7 @@ int persist_target(const std::string &path, std::string *target) {
 static const char *persist_why(int err) {
     if (err == persist_err_link) return "a link to what is not your own file";
     if (err == persist_err_theirs) return "another user's file";
+    if (err == persist_err_their_dir) return "in another user's directory";
     return strerror(err);
 }
 
@@ -241,6 +245,8 @@ static int persist_write_at(SafeTarget *at, const std::string &text) {
         int err = safe_resolve((at->dir == "/" ? "" : at->dir) + "/" + at->name, persist_dir_mode,
                                &again);
         if (!err && again.links) err = persist_err_link;
+        if (!err && geteuid() == 0 && again.foreign) err = persist_err_their_dir;
+        if (err == safe_theirs) err = persist_err_their_dir;
         if (err) {
             safe_close(&again);
             return err == safe_refused || err == ELOOP ? persist_err_link : err;
@@ -470,6 +476,7 @@ static void persist_box_refused(const std::string &why) {
 // The words of a box for a state path refused at start.
 static const char *persist_refused_words(int err) {
     if (err == persist_err_link) return "The state file is a link to what is not your own file:";
+    if (err == persist_err_their_dir) return "The state file is in another user's directory:";
     return "The state file is another user's file:";
 }
 
@@ -492,7 +499,7 @@ void persist_load() {
     // Where the state is read and written, resolved once: a link is followed only
     // to this user's own file, and only under the rule of safe_path.h.
     int err = persist_resolve(persist.path, &persist.at);
-    if (err == persist_err_link || err == persist_err_theirs) {
+    if (err == persist_err_link || err == persist_err_theirs || err == persist_err_their_dir) {
         persist.off = 1;
         persist_box_refused(persist_refused_words(err));
         return;
@@ -574,6 +581,7 @@ int persist_reset() {
     std::string aside;
     int err = safe_resolve(path, 0, &at);
     if (err == safe_refused || err == ELOOP) err = persist_err_link;
+    if (err == safe_theirs) err = persist_err_their_dir;
     if (!err) {
         err = persist_check_target(at);
         if (err == persist_err_link) {

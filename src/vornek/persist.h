@@ -10,7 +10,8 @@
 // own in a directory no one else may write and leads to the user's own regular
 // file; nothing is followed otherwise. Every write is made in the directory kept
 // open since, so a link put in the way later is never followed, and another
-// user's file is never replaced or renamed. A file that cannot be used is never
+// user's file is never replaced or renamed; root keeps nothing in another
+// user's directory. A file that cannot be used is never
 // overwritten: it is renamed aside first (where the link leads), or, where it
 // cannot be, nothing is written for the run.
 #pragma once
@@ -49,9 +50,12 @@ std::string persist_path();
 constexpr int persist_err_link = -2;
 // The fault of a state file that is another user's: it is never replaced or renamed.
 constexpr int persist_err_theirs = -3;
+// The fault of a state that root would keep in another user's directory, where
+// that user could move things under it: root keeps nothing there.
+constexpr int persist_err_their_dir = -4;
 
 // The file a write at path replaces: path, or the file a link there leads to.
-// 0, an errno, persist_err_link or persist_err_theirs.
+// 0, an errno, persist_err_link, persist_err_theirs or persist_err_their_dir.
 int persist_target(const std::string &path, std::string *target);
 
 // 1 when VORNEK_STATE names a directory (or ends in "/") rather than a file.

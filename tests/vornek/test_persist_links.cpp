@@ -365,10 +365,12 @@ TEST(PersistOthers, LinksOthersCouldHaveMadeAreNotFollowed) {
     }
 }
 
-// Root meets another user's file at the state's place (a shared state, or root
-// run with that user's XDG_STATE_HOME): read or not, usable or not, it is never
-// renamed aside nor replaced, and the box says whose it is. The same when the
-// other user puts their file there after the start.
+// Root meets another user's things at the state's place (a shared state, or
+// root run with that user's XDG_STATE_HOME, which su without "-" keeps): in
+// their directory root keeps nothing at all, not even a directory of its own;
+// their file in a shared sticky directory, read or not, usable or not, present at
+// the start or put there after it, is never renamed aside nor replaced. The box
+// says whose it is.
 TEST(PersistOthers, AnotherUsersFileIsNeverReplacedOrRenamed) {
     uid_t uid;
     gid_t gid;
@@ -376,38 +378,52 @@ TEST(PersistOthers, AnotherUsersFileIsNeverReplacedOrRenamed) {
     if (!other_user::find(&uid, &gid, &why)) GTEST_SKIP() << why;
     struct Case {
         const char *what;
-        const char *text;
-        int after_start; // 1: their file replaces root's own after the load
+        int shared;       // 0: their own directory; 1: a shared sticky one of root's
+        const char *text; // their file's; null: none
+        int after_start;  // 1: their file comes after the load
+        const char *told; // the box's words after "Memory cannot be kept"
     };
     const std::string good = state_file("n = 4\n"), bad = "not a state\n";
+    const char *in_theirs = "The state file is in another user's directory: ";
+    const char *is_theirs = "The state file is another user's file: ";
     const Case cases[] = {
-        {"a usable state of theirs", good.c_str(), 0},
-        {"an unusable state of theirs", bad.c_str(), 0},
-        {"their file put there after the start", good.c_str(), 1},
+        {"their usable state in their directory", 0, good.c_str(), 0, in_theirs},
+        {"their unusable state in their directory", 0, bad.c_str(), 0, in_theirs},
+        {"nothing yet in their directory", 0, nullptr, 0, in_theirs},
+        {"their usable state in a shared directory", 1, good.c_str(), 0, is_theirs},
+        {"their unusable state in a shared directory", 1, bad.c_str(), 0, is_theirs},
+        {"their file put in a shared directory after the start", 1, good.c_str(), 1, nullptr},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         TempDir tmp;
         ASSERT_EQ(chmod(tmp.path.c_str(), 0755), 0);
-        // Their state directory, as XDG_STATE_HOME=their/state would name it.
-        const std::string dir = tmp.at("theirs"), path = dir + "/vornek/state";
+        const std::string dir = tmp.at("states"), path = dir + "/vornek/state";
         ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
-        ASSERT_EQ(chown(dir.c_str(), uid, gid), 0);
-        ASSERT_TRUE(other_user::as_user(uid, gid, [&] {
-            if (mkdir((dir + "/vornek").c_str(), 0755) != 0) return false;
-            if (c.after_start) return true;
-            write_bytes(path, c.text);
-            return read_bytes(path) == c.text;
-        }));
-        setenv("XDG_STATE_HOME", dir.c_str(), 1);
-        unsetenv("VORNEK_STATE");
-        if (c.after_start) {
-            persist_load();
-            EXPECT_TRUE(persist.boxes.empty()) << first_box();
-            ASSERT_TRUE(other_user::as_user(uid, gid, [&] {
+        if (c.shared) {
+            ASSERT_EQ(mkdir((dir + "/vornek").c_str(), 0700), 0);
+            ASSERT_EQ(chmod((dir + "/vornek").c_str(), 01777), 0);
+        } else {
+            ASSERT_EQ(chown(dir.c_str(), uid, gid), 0);
+        }
+        auto plant = [&] {
+            return other_user::as_user(uid, gid, [&] {
+                if (!c.shared && mkdir((dir + "/vornek").c_str(), 0755) != 0) return false;
+                if (!c.text) return true;
                 write_bytes(path, c.text);
                 return read_bytes(path) == c.text;
-            }));
+            });
+        };
+        if (!c.after_start) {
+            ASSERT_TRUE(plant());
+        }
+        const std::set<std::string> before = names_in(dir + "/vornek");
+        setenv("XDG_STATE_HOME", dir.c_str(), 1);
+        unsetenv("VORNEK_STATE");
+        persist_load();
+        if (c.after_start) {
+            EXPECT_TRUE(persist.boxes.empty()) << first_box();
+            ASSERT_TRUE(plant());
             regs.n = 9;
             persist_save();
             EXPECT_EQ(persist.unsaved, 1);
@@ -415,24 +431,36 @@ TEST(PersistOthers, AnotherUsersFileIsNeverReplacedOrRenamed) {
             EXPECT_EQ(persist.boxes[0][1], "another user's file");
             EXPECT_EQ(first_box_from(2), dir + "/vornek");
         } else {
-            persist_load();
             EXPECT_EQ(regs.n, 0);
-            EXPECT_EQ(first_box().rfind("Memory cannot be kept The state file is another "
-                                        "user's file: ",
-                                        0),
-                      0u)
+            EXPECT_EQ(first_box().rfind("Memory cannot be kept " + std::string(c.told), 0), 0u)
                 << first_box();
             regs.n = 9;
             persist_save();
         }
         EXPECT_EQ(persist_reset(), 1);
-        EXPECT_EQ(read_bytes(path), c.text);
-        EXPECT_EQ(names_in(dir + "/vornek"), std::set<std::string>{"state"});
-        struct stat st;
-        ASSERT_EQ(stat(path.c_str(), &st), 0);
-        EXPECT_EQ(st.st_uid, uid);
+        if (c.text) {
+            EXPECT_EQ(read_bytes(path), c.text);
+            struct stat st;
+            ASSERT_EQ(stat(path.c_str(), &st), 0);
+            EXPECT_EQ(st.st_uid, uid);
+            EXPECT_EQ(names_in(dir + "/vornek"), std::set<std::string>{"state"});
+        } else {
+            EXPECT_EQ(names_in(dir + "/vornek"), before);
+        }
         unsetenv("XDG_STATE_HOME");
     }
+    // Nothing there at all: root makes no directory in theirs.
+    TempDir tmp;
+    ASSERT_EQ(chmod(tmp.path.c_str(), 0755), 0);
+    ASSERT_EQ(chown(tmp.path.c_str(), uid, gid), 0);
+    setenv("XDG_STATE_HOME", tmp.path.c_str(), 1);
+    persist_load();
+    EXPECT_EQ(first_box().rfind("Memory cannot be kept " + std::string(in_theirs), 0), 0u)
+        << first_box();
+    regs.n = 9;
+    persist_save();
+    EXPECT_TRUE(names_in(tmp.path).empty());
+    unsetenv("XDG_STATE_HOME");
 }
 
 // The place is resolved once, at start: a link put at the state's place later,
