@@ -132,9 +132,11 @@ int safe_resolve(const std::string &path, mode_t make_dirs, SafeTarget *t) {
                 err = safe_theirs;
                 break;
             }
-            if (mkdirat(cur, part.c_str(), make_dirs) == 0)
-                fchmodat(cur, part.c_str(), make_dirs, 0); // whatever the umask took away
-            else if (errno != EEXIST) {
+            // The mode whatever the umask took away; one made by another at the
+            // same moment is taken as found.
+            int made = mkdirat(cur, part.c_str(), make_dirs) == 0;
+            if ((made && fchmodat(cur, part.c_str(), make_dirs, 0) != 0) ||
+                (!made && errno != EEXIST)) {
                 err = errno;
                 break;
             }
@@ -206,9 +208,9 @@ int safe_resolve(const std::string &path, mode_t make_dirs, SafeTarget *t) {
         return err;
     }
     t->dir_fd = cur;
-    t->dir.clear();
-    for (const std::string &part : at) t->dir += "/" + part;
-    if (t->dir.empty()) t->dir = "/";
+    std::string dir;
+    for (const std::string &part : at) dir += "/" + part;
+    t->dir = dir.empty() ? std::string(1, '/') : dir;
     t->name = name;
     t->links = links;
     t->foreign = foreign;
