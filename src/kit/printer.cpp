@@ -5,10 +5,11 @@
 // - a regular file is appended to, as paper takes one print after another; it is
 //   never emptied, never another user's, and never reached through a link the
 //   rule of safe_path.h does not let be followed;
-// - a named pipe or a character device, named on purpose, is written without
-//   waiting: what its reader has not taken yet waits in a bounded queue, and
-//   what would overflow it is dropped, so a reader that stops never stops the
-//   keys; a pipe whose reader has gone is opened again at the next line.
+// - a named pipe or a character device, this user's or root's, named on
+//   purpose, is written without waiting: what its reader has not taken yet
+//   waits in a bounded queue, and what would overflow it is dropped, so a reader
+//   that stops never stops the keys; a pipe whose reader has gone is opened
+//   again at the next line.
 //
 // A byte that cannot go where it should is dropped and the stream goes on as
 // the printer's callers expect (their writes are never checked); the first fault
@@ -74,6 +75,9 @@ static int printer_open(PrinterDevice *d) {
     if (fstat(fd, &st) != 0)
         err = errno;
     else if (S_ISREG(st.st_mode) && st.st_uid != geteuid())
+        err = printer_fault_theirs;
+    // A pipe or a terminal another user made would show them the prints.
+    else if (st.st_uid != geteuid() && st.st_uid != 0)
         err = printer_fault_theirs;
     else if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode) && !S_ISCHR(st.st_mode))
         err = printer_fault_kind;

@@ -253,6 +253,7 @@ TEST(Printer, LinksAreFollowedOnlyUnderTheRule) {
     gid_t gid = gid_t(-1);
     std::string no_other;
     int other = other_user::find(&uid, &gid, &no_other);
+    int held = -1; // a reader held open by a case
     struct Case {
         const char *what;
         mode_t dir_mode; // of the directory the link is in
@@ -307,6 +308,16 @@ TEST(Printer, LinksAreFollowedOnlyUnderTheRule) {
              symlink((d + "/paper").c_str(), prn.c_str());
          },
          "it is another user's file", 1},
+        {"their named pipe", 0700,
+         [&](const std::string &d, const std::string &prn) {
+             EXPECT_EQ(mkfifo(prn.c_str(), 0666), 0);
+             EXPECT_EQ(chown(prn.c_str(), uid, gid), 0);
+             // A reader of theirs would get the prints; none may reach it.
+             held = open(prn.c_str(), O_RDONLY | O_NONBLOCK);
+             EXPECT_GE(held, 0);
+             (void)d;
+         },
+         "it is another user's file", 1},
         {"their file itself", 0700,
          [&](const std::string &d, const std::string &prn) {
              EXPECT_EQ(rename((d + "/paper").c_str(), prn.c_str()), 0);
@@ -334,6 +345,8 @@ TEST(Printer, LinksAreFollowedOnlyUnderTheRule) {
         print_once(prn, line);
         EXPECT_EQ(told_fault(prn), c.why);
         EXPECT_EQ(read_file(paper), *c.why ? before : before + line);
+        if (held >= 0) close(held);
+        held = -1;
         std::string clean = "rm -rf '" + dir + "'";
         EXPECT_EQ(system(clean.c_str()), 0);
     }
