@@ -163,6 +163,7 @@ static const char persist_temp_chars[] =
 constexpr int persist_temp_random = 12;
 constexpr int persist_temp_tries = 100;
 constexpr char persist_temp_mark[] = ".tmp.";
+constexpr size_t persist_pid_digits_max = 10; // a process id has no more
 
 // The start of a temporary name of the file name, for a writer whose process id
 // has digits characters: the name itself, cut short where the whole temporary
@@ -185,7 +186,7 @@ static long persist_temp_writer(const std::string &entry, const std::string &nam
     size_t first = dot;
     while (first > 0 && isdigit(static_cast<unsigned char>(entry[first - 1]))) first--;
     size_t digits = dot - first;
-    if (digits == 0 || digits > 10 || entry[first] == '0') return 0;
+    if (digits == 0 || digits > persist_pid_digits_max || entry[first] == '0') return 0;
     size_t mark = sizeof persist_temp_mark - 1;
     if (first < mark || entry.compare(first - mark, mark, persist_temp_mark) != 0) return 0;
     if (entry.compare(0, first - mark, persist_temp_stem(name, digits)) != 0) return 0;
