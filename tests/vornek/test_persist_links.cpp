@@ -308,10 +308,10 @@ const char victim_bytes[] = "export PATH=/usr/bin # someone's own\n";
 // refused at start, and nothing leads to the file they point at: not the load,
 // not a save, not --reset.
 TEST(PersistOthers, LinksOthersCouldHaveMadeAreNotFollowed) {
-    uid_t uid;
-    gid_t gid;
+    uid_t uid = uid_t(-1);
+    gid_t gid = gid_t(-1);
     std::string why;
-    if (!other_user::find(&uid, &gid, &why)) GTEST_SKIP() << why;
+    int other = other_user::find(&uid, &gid, &why);
     struct Case {
         const char *what;
         mode_t dir_mode;
@@ -328,6 +328,10 @@ TEST(PersistOthers, LinksOthersCouldHaveMadeAreNotFollowed) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
+        if ((c.dir_theirs || c.link_theirs) && !other) {
+            printf("skipped: %s (%s)\n", c.what, why.c_str());
+            continue;
+        }
         TempDir tmp;
         ASSERT_EQ(chmod(tmp.path.c_str(), 0755), 0);
         ASSERT_EQ(mkdir(tmp.at("mine").c_str(), 0700), 0);
