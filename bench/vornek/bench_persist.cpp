@@ -90,6 +90,28 @@ void bench_write(benchmark::State &state) {
 }
 BENCHMARK(bench_write)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+// The write the calculator makes after a key: at the place resolved at start,
+// through the directory kept open, with no walk of the path.
+void bench_write_kept(benchmark::State &state) {
+    const char *base = getenv("VORNEK_BENCH_DIR");
+    std::string dir =
+        std::string(base && *base ? base : ".") + "/bench-kept-" + std::to_string(getpid());
+    std::string path = dir + "/state";
+    setenv("VORNEK_STATE", path.c_str(), 1);
+    persist_load();
+    bench_state(state);
+    std::string text = persist_format();
+    for (auto _ : state) {
+        if (persist_write_kept(text) != 0) {
+            state.SkipWithError("the state could not be written");
+            break;
+        }
+    }
+    std::filesystem::remove_all(dir);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+BENCHMARK(bench_write_kept)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
 // The write as persist_write makes it, the file flushed with fsync (0) or
 // fdatasync (1); the directory with fsync either way.
 int bench_write_flushed(const std::string &dir, const std::string &text, int data_only) {

@@ -222,5 +222,9 @@ extern const char *kit_program;
 
 // Open the printer device for writing: the file named by VKTUTOR_PRINTER, else a
 // file named PRN in the current directory, created only when the first byte is
-// written; when it cannot be opened the bytes are dropped.
+// written and appended to; a named pipe or a character device is written without
+// waiting. When the bytes cannot go they are dropped.
 FILE *prn_device_open();
+// The first fault of the printer in this run, once: 1 with its words and the
+// printer's path, 0 when there was none or it was handed out already.
+int prn_device_fault(const char **why, const char **path);

@@ -4,6 +4,8 @@
 // schedule, then redraws what the key changed.
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "calc/shell.h"
 #include "calc/storage.h"
@@ -264,6 +266,19 @@ static void vk_shell_printer_line(const char *line) {
     fflush(printer_stream);
 }
 
+// Tell, once in the run, that the printer could not take what was sent to it;
+// the calculator goes on.
+static void vk_printer_tell() {
+    const char *why = nullptr, *path = nullptr;
+    if (!prn_device_fault(&why, &path)) return;
+    std::vector<std::string> box = {"Printer not ready:"};
+    persist_box_add(box, why, 4);
+    persist_box_add(box, path, persist_box_room(box));
+    std::vector<const char *> lines;
+    for (const std::string &line : box) lines.push_back(line.c_str());
+    show_error(int(lines.size()), lines.data());
+}
+
 // Answer the core's calls on the full-screen face.
 void vk_shell() {
     calc_shell = {vk_shell_error, vk_shell_printer_line, nullptr};
@@ -290,5 +305,6 @@ void vk_run() {
             return;
         }
         persist_keep();
+        vk_printer_tell();
     }
 }

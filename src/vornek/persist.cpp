@@ -22,12 +22,14 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -76,10 +78,19 @@ static std::string persist_home() {
     return "";
 }
 
+// A path made absolute against the current directory (as it is when unknown).
+static std::string persist_absolute(const std::string &path) {
+    if (path.empty() || path[0] == '/') return path;
+    char here[PATH_MAX];
+    if (!getcwd(here, sizeof here)) return path;
+    std::string dir = here;
+    return (dir == "/" ? "" : dir) + "/" + path;
+}
+
 // The state file's place.
 std::string persist_path() {
     const char *named = getenv("VORNEK_STATE");
-    if (named && *named) return named;
+    if (named && *named) return persist_absolute(named);
     // Only an absolute XDG_STATE_HOME counts; a relative one is to be ignored.
     const char *xdg = getenv("XDG_STATE_HOME");
     if (xdg && xdg[0] == '/') return std::string(xdg) + "/vornek/state";
@@ -96,55 +107,54 @@ int persist_named_directory() {
     return named[strlen(named) - 1] == '/' || (stat(named, &st) == 0 && S_ISDIR(st.st_mode));
 }
 
-// The file a write replaces: path itself, or the file a link at path leads to
-// when that is a regular file of this user. 0, an errno, or persist_err_link.
-int persist_target(const std::string &path, std::string *target) {
+// Check what a resolved path leads to: a missing file (not at the end of a
+// link), or anything of this user's, and through a link only a regular file of
+// this user's. 0, persist_err_link or persist_err_theirs.
+static int persist_check_target(const SafeTarget &at) {
     struct stat st;
-    if (lstat(path.c_str(), &st) != 0) {
-        if (errno != ENOENT) return errno;
-        *target = path;
-        return 0;
-    }
-    if (!S_ISLNK(st.st_mode)) {
-        *target = path;
-        return 0;
-    }
-    char *real = realpath(path.c_str(), nullptr);
-    if (!real) return persist_err_link; // leads nowhere, or round in a loop
-    std::string resolved = real;
-    free(real);
-    if (lstat(resolved.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid())
-        return persist_err_link;
-    *target = resolved;
+    if (at.magic) return persist_err_link;
+    // Root keeps nothing where another user could move things under it.
+    if (geteuid() == 0 && at.foreign) return persist_err_their_dir;
+    if (fstatat(at.dir_fd, at.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return at.links ? persist_err_link : 0;
+    if (at.links && (!S_ISREG(st.st_mode) || st.st_uid != geteuid())) return persist_err_link;
+    if (st.st_uid != geteuid()) return persist_err_theirs;
     return 0;
 }
 
-// The words for a fault of the memory: the system's, or those of a refused link.
+// Resolve the state's path once: the target's directory open in *at, missing
+// directories made with mode 0700. 0, an errno, persist_err_link or
+// persist_err_theirs; on a fault *at holds no directory.
+static int persist_resolve(const std::string &path, SafeTarget *at) {
+    int err = safe_resolve(path, persist_dir_mode, at);
+    if (err == safe_refused || err == ELOOP) return persist_err_link;
+    if (err == safe_theirs) return persist_err_their_dir;
+    if (!err) err = persist_check_target(*at);
+    if (err) {
+        safe_close(at);
+        *at = SafeTarget{};
+    }
+    return err;
+}
+
+// The file a write replaces: path itself, or the file a link at path leads to
+// when that is a regular file of this user. 0, an errno, persist_err_link or
+// persist_err_theirs.
+int persist_target(const std::string &path, std::string *target) {
+    SafeTarget at;
+    int err = persist_resolve(path, &at);
+    if (err) return err;
+    *target = (at.dir == "/" ? "" : at.dir) + "/" + at.name;
+    safe_close(&at);
+    return 0;
+}
+
+// The words for a fault of the memory: the system's, or those of a refused file.
 static const char *persist_why(int err) {
     if (err == persist_err_link) return "a link to what is not your own file";
+    if (err == persist_err_theirs) return "another user's file";
+    if (err == persist_err_their_dir) return "in another user's directory";
     return strerror(err);
-}
-
-// Make a directory and those above it, each new one with mode 0700; 0 or an errno.
-static int persist_make_dirs(const std::string &dir) {
-    for (size_t at = 1; at <= dir.size(); at++) {
-        if (at < dir.size() && dir[at] != '/') continue;
-        std::string part = dir.substr(0, at);
-        if (mkdir(part.c_str(), persist_dir_mode) == 0) {
-            chmod(part.c_str(), persist_dir_mode); // whatever the umask took away
-            continue;
-        }
-        if (errno != EEXIST) return errno;
-        struct stat st;
-        if (stat(part.c_str(), &st) != 0) return errno;
-        if (!S_ISDIR(st.st_mode)) return ENOTDIR;
-    }
-    return 0;
-}
-
-// The start of the names of the temporary files beside a file.
-static std::string persist_temp_prefix(const std::string &path) {
-    return persist_base_of(path) + ".tmp.";
 }
 
 // Characters of the random part of a temporary name, and how many it has.
@@ -152,13 +162,44 @@ static const char persist_temp_chars[] =
     "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 constexpr int persist_temp_random = 12;
 constexpr int persist_temp_tries = 100;
+constexpr char persist_temp_mark[] = ".tmp.";
+constexpr size_t persist_pid_digits_max = 10; // a process id has no more
 
-// Create a new temporary file beside path, under a name nobody could have chosen
-// before: the writer's process id and random characters, never an existing file
-// (O_EXCL). The descriptor, or -errno.
-static int persist_open_temp(const std::string &path, std::string *temp) {
-    std::string start =
-        persist_dir_of(path) + "/" + persist_temp_prefix(path) + std::to_string(getpid()) + ".";
+// The start of a temporary name of the file name, for a writer whose process id
+// has digits characters: the name itself, cut short where the whole temporary
+// name would pass the file-name limit.
+static std::string persist_temp_stem(const std::string &name, size_t digits) {
+    size_t tail = sizeof persist_temp_mark - 1 + digits + 1 + persist_temp_random;
+    if (name.size() + tail <= NAME_MAX) return name;
+    return name.substr(0, NAME_MAX > tail ? NAME_MAX - tail : 1);
+}
+
+// The process id of the writer when a name is exactly a temporary name of the
+// file name, "<name>.tmp.<id>.<12 letters and digits>"; 0 otherwise.
+static long persist_temp_writer(const std::string &entry, const std::string &name) {
+    size_t n = entry.size();
+    if (n < size_t(persist_temp_random) + 2) return 0;
+    size_t dot = n - persist_temp_random - 1;
+    if (entry[dot] != '.') return 0;
+    for (size_t k = dot + 1; k < n; k++)
+        if (!isalnum(static_cast<unsigned char>(entry[k]))) return 0;
+    size_t first = dot;
+    while (first > 0 && isdigit(static_cast<unsigned char>(entry[first - 1]))) first--;
+    size_t digits = dot - first;
+    if (digits == 0 || digits > persist_pid_digits_max || entry[first] == '0') return 0;
+    size_t mark = sizeof persist_temp_mark - 1;
+    if (first < mark || entry.compare(first - mark, mark, persist_temp_mark) != 0) return 0;
+    if (entry.compare(0, first - mark, persist_temp_stem(name, digits)) != 0) return 0;
+    if (first - mark != persist_temp_stem(name, digits).size()) return 0;
+    return strtol(entry.c_str() + first, nullptr, 10);
+}
+
+// Create a new temporary file in the target's directory, under a name nobody
+// could have chosen before: the writer's process id and random characters, never
+// an existing file (O_EXCL) nor through a link. The descriptor, or -errno.
+static int persist_open_temp(const SafeTarget &at, std::string *temp) {
+    std::string pid = std::to_string(getpid());
+    std::string start = persist_temp_stem(at.name, pid.size()) + persist_temp_mark + pid + ".";
     for (int tries = 0; tries < persist_temp_tries; tries++) {
         unsigned char bytes[persist_temp_random];
         if (getrandom(bytes, sizeof bytes, 0) != ssize_t(sizeof bytes)) {
@@ -171,77 +212,128 @@ static int persist_open_temp(const std::string &path, std::string *temp) {
         *temp = start;
         for (unsigned char b : bytes)
             *temp += persist_temp_chars[b % (sizeof persist_temp_chars - 1)];
-        int fd = open(temp->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                      persist_file_mode);
+        int fd = openat(at.dir_fd, temp->c_str(),
+                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, persist_file_mode);
         if (fd >= 0) return fd;
         if (errno != EEXIST) return -errno;
     }
     return -EEXIST;
 }
 
-// Flush a directory's entries to the disk, so that a rename in it lasts.
-static void persist_sync_dir(const std::string &dir) {
-    int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    fsync(fd); // a file system that cannot has nothing more to flush
-    close(fd);
-}
-
-// Write the text to path through a new temporary file beside the file it
-// replaces; the directories are made only when the temporary file cannot be
-// created for want of them.
-int persist_write(const std::string &path, const std::string &text) {
-    std::string target, temp;
-    int err = persist_target(path, &target);
-    if (err) return err;
-    std::string dir = persist_dir_of(target);
-    int fd = persist_open_temp(target, &temp);
-    if (fd == -ENOENT) {
-        err = persist_make_dirs(dir);
-        if (err) return err;
-        fd = persist_open_temp(target, &temp);
-    }
-    if (fd < 0) return -fd;
-    if (fchmod(fd, persist_file_mode) != 0) err = errno;
+// Write the whole text to a descriptor, the file size limit's signal held off.
+static int persist_write_all(int fd, const std::string &text) {
+    int err = 0;
+    safe_fsize_hold();
     for (size_t done = 0; !err && done < text.size();) {
         ssize_t n = write(fd, text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) err = n < 0 ? errno : ENOSPC;
         if (n > 0) done += size_t(n);
     }
+    safe_fsize_release();
+    return err;
+}
+
+// Write the text at a resolved target: a temporary file beside it, written,
+// flushed, renamed over the target in the same directory and the directory
+// flushed. A directory removed since it was resolved is made again at the same
+// place, where no link may stand now.
+static int persist_write_at(SafeTarget *at, const std::string &text) {
+    std::string temp;
+    int fd = at->dir_fd >= 0 ? persist_open_temp(*at, &temp) : -ENOENT;
+    if (fd == -ENOENT) {
+        SafeTarget again;
+        int err = safe_resolve((at->dir == "/" ? "" : at->dir) + "/" + at->name, persist_dir_mode,
+                               &again);
+        if (!err && again.links) err = persist_err_link;
+        if (!err && geteuid() == 0 && again.foreign) err = persist_err_their_dir;
+        if (err == safe_theirs) err = persist_err_their_dir;
+        if (err) {
+            safe_close(&again);
+            return err == safe_refused || err == ELOOP ? persist_err_link : err;
+        }
+        safe_close(at);
+        *at = again;
+        fd = persist_open_temp(*at, &temp);
+    }
+    if (fd < 0) return -fd;
+    int err = fchmod(fd, persist_file_mode) != 0 ? errno : 0;
+    if (!err) err = persist_write_all(fd, text);
     if (!err && fsync(fd) != 0) err = errno;
     if (close(fd) != 0 && !err) err = errno;
-    if (!err && rename(temp.c_str(), target.c_str()) != 0) err = errno;
+    // What stands at the name now is replaced only when it is this user's: a
+    // link put there is replaced, never followed.
+    struct stat st;
+    if (!err && fstatat(at->dir_fd, at->name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        !S_ISLNK(st.st_mode) && st.st_uid != geteuid())
+        err = persist_err_theirs;
+    if (!err && renameat(at->dir_fd, temp.c_str(), at->dir_fd, at->name.c_str()) != 0) err = errno;
     if (err) {
-        unlink(temp.c_str());
+        unlinkat(at->dir_fd, temp.c_str(), 0);
         return err;
     }
-    persist_sync_dir(dir);
+    fsync(at->dir_fd); // a file system that cannot has nothing more to flush
     return 0;
 }
 
-// Rename path aside under the first free name.
-int persist_move_aside(const std::string &path, const char *suffix, std::string *aside) {
+// Write the text to path, resolved now, through a new temporary file beside the
+// file it replaces.
+int persist_write(const std::string &path, const std::string &text) {
+    SafeTarget at;
+    int err = persist_resolve(path, &at);
+    if (!err) err = persist_write_at(&at, text);
+    safe_close(&at);
+    return err;
+}
+
+// Write the text at the target resolved at start (resolved now when it could
+// not be then).
+int persist_write_kept(const std::string &text) {
+    if (persist.at.dir_fd < 0 && persist.at.name.empty()) {
+        int err = persist_resolve(persist.path, &persist.at);
+        if (err) return err;
+    }
+    return persist_write_at(&persist.at, text);
+}
+
+// Rename a name in a directory aside under the first free name, in the same
+// directory; never another user's file.
+static int persist_move_aside_at(const SafeTarget &at, const char *suffix, std::string *aside) {
     struct stat st;
-    if (lstat(path.c_str(), &st) != 0) return errno;
+    if (fstatat(at.dir_fd, at.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno;
     if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode) && !S_ISLNK(st.st_mode)) return -1;
+    if (st.st_uid != geteuid()) return persist_err_theirs;
+    const char *from = at.name.c_str();
+    std::string dir = at.dir == "/" ? "" : at.dir;
     for (int k = 0; k < persist_aside_max; k++) {
         char number[16] = "";
         if (k) snprintf(number, sizeof number, ".%d", k);
-        std::string name = path + suffix + number;
-        if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) {
-            *aside = name;
+        std::string name = at.name + suffix + number;
+        if (renameat2(at.dir_fd, from, at.dir_fd, name.c_str(), RENAME_NOREPLACE) == 0) {
+            *aside = dir + "/" + name;
             return 0;
         }
         if (errno == EEXIST) continue;
         if (errno != EINVAL && errno != ENOSYS) return errno;
         // A file system without a rename that refuses to replace: look first.
-        if (lstat(name.c_str(), &st) == 0) continue;
-        if (rename(path.c_str(), name.c_str()) != 0) return errno;
-        *aside = name;
+        if (fstatat(at.dir_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) continue;
+        if (renameat(at.dir_fd, from, at.dir_fd, name.c_str()) != 0) return errno;
+        *aside = dir + "/" + name;
         return 0;
     }
     return EEXIST;
+}
+
+// Rename path aside under the first free name; a link there goes aside itself.
+int persist_move_aside(const std::string &path, const char *suffix, std::string *aside) {
+    SafeTarget at;
+    at.dir = persist_dir_of(persist_absolute(path));
+    at.name = persist_base_of(path);
+    at.dir_fd = open(at.dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (at.dir_fd < 0) return errno;
+    int err = persist_move_aside_at(at, suffix, aside);
+    safe_close(&at);
+    return err;
 }
 
 // The second (since the epoch) a process started, from /proc; -1 when unknown.
@@ -289,33 +381,31 @@ static int persist_writer_gone(long pid, const struct stat &file) {
 }
 
 // Remove the temporary files that writers which died left beside the state file:
-// only regular files of this user, named as this program names them.
-static void persist_clean_temps(const std::string &path) {
-    std::string dir = persist_dir_of(path);
-    std::string prefix = persist_temp_prefix(path);
-    DIR *d = opendir(dir.c_str());
-    if (!d) return;
+// only regular files of this user, named exactly as this program names them.
+static void persist_clean_temps(const SafeTarget &at) {
+    int fd = openat(at.dir_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR *d = fd >= 0 ? fdopendir(fd) : nullptr;
+    if (!d) {
+        if (fd >= 0) close(fd);
+        return;
+    }
     while (const dirent *e = readdir(d)) {
-        std::string name = e->d_name;
-        if (name.compare(0, prefix.size(), prefix) != 0) continue;
-        // The writer's id, then (from this version on) a dot and random characters.
-        std::string rest = name.substr(prefix.size());
-        long pid = 0;
-        if (!persist_read_whole(rest.substr(0, rest.find('.')), &pid) || pid <= 0) continue;
-        std::string file = dir + "/" + name;
+        long pid = persist_temp_writer(e->d_name, at.name);
+        if (pid <= 0) continue;
         struct stat st;
-        if (lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid())
+        if (fstatat(at.dir_fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+            st.st_uid != geteuid())
             continue;
-        if (persist_writer_gone(pid, st)) unlink(file.c_str());
+        if (persist_writer_gone(pid, st)) unlinkat(at.dir_fd, e->d_name, 0);
     }
     closedir(d);
 }
 
 // Read the state file: 1 with its text, 0 when there is none, -1 when it cannot
 // be read, with why.
-static int persist_read_file(const std::string &path, std::string *text, std::string *why) {
+static int persist_read_file(const SafeTarget &at, std::string *text, std::string *why) {
     // Not blocking: a pipe put in the file's place must not hang the start.
-    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int fd = openat(at.dir_fd, at.name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR) return 0;
         *why = strerror(errno);
@@ -352,12 +442,9 @@ static int persist_read_file(const std::string &path, std::string *text, std::st
     return got;
 }
 
-// 0 when the state file's directory exists (made if need be) and may be written.
-static int persist_dir_ready(const std::string &path) {
-    std::string dir = persist_dir_of(path);
-    int err = persist_make_dirs(dir);
-    if (err) return err;
-    return access(dir.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
+// 0 when the state file's directory may be written.
+static int persist_dir_ready(const SafeTarget &at) {
+    return faccessat(at.dir_fd, ".", W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
 }
 
 // ---- [boxes] ----------------------------------------------------------------------------
@@ -371,7 +458,8 @@ static void persist_box_unwritable(int err) {
     persist.told = 1;
     std::vector<std::string> box = {"Memory cannot be kept"};
     persist_box_add(box, persist_why(err), 2);
-    persist_box_add(box, persist_dir_of(persist.path), persist_box_room(box));
+    std::string dir = persist.at.dir.empty() ? persist_dir_of(persist.path) : persist.at.dir;
+    persist_box_add(box, dir, persist_box_room(box));
     persist.boxes.push_back(box);
 }
 
@@ -386,8 +474,16 @@ static void persist_box_refused(const std::string &why) {
     persist.boxes.push_back(box);
 }
 
+// The words of a box for a state path refused at start.
+static const char *persist_refused_words(int err) {
+    if (err == persist_err_link) return "The state file is a link to what is not your own file:";
+    if (err == persist_err_their_dir) return "The state file is in another user's directory:";
+    return "The state file is another user's file:";
+}
+
 // Read the state file at start.
 void persist_load() {
+    safe_close(&persist.at);
     persist = Persist{};
     persist_defaults();
     persist.path = persist_path();
@@ -401,17 +497,24 @@ void persist_load() {
         persist_box_refused("VORNEK_STATE names a directory; it must name a file:");
         return;
     }
-    // A link is read and written at the file it leads to, or not at all.
-    std::string target = persist.path;
-    if (persist_target(persist.path, &target) == persist_err_link) {
+    // Where the state is read and written, resolved once: a link is followed only
+    // to this user's own file, and only under the rule of safe_path.h.
+    int err = persist_resolve(persist.path, &persist.at);
+    if (err == persist_err_link || err == persist_err_theirs || err == persist_err_their_dir) {
         persist.off = 1;
-        persist_box_refused("The state file is a link to what is not your own file:");
+        persist_box_refused(persist_refused_words(err));
         return;
     }
-    persist_clean_temps(target);
+    persist.last = persist_format();
+    persist_stack_before = calc_stack;
+    if (err) {
+        persist_box_unwritable(err);
+        return;
+    }
+    persist_clean_temps(persist.at);
 
     std::string text, why;
-    int got = persist_read_file(target, &text, &why);
+    int got = persist_read_file(persist.at, &text, &why);
     if (got == 1) {
         PersistRead r = persist_parse(text);
         if (!r.ok) {
@@ -422,15 +525,29 @@ void persist_load() {
     }
     if (got == -1) {
         std::string aside;
-        int err = persist_move_aside(target, ".bad", &aside);
+        err = persist_move_aside_at(persist.at, ".bad", &aside);
         // Left where it is, it must never be written over.
         if (err) persist.off = 1;
         persist_box_unusable(why, !err, err, persist_kept_as_file, aside);
+        // Through a link, the new state goes at once where the old one was, so
+        // the link leads to a file again.
+        if (!err && persist.at.links) {
+            persist_defaults();
+            persist.last = persist_format();
+            persist_saved(persist_write_kept(persist.last));
+        }
     }
     persist.last = persist_format();
     persist_stack_before = calc_stack;
     if (persist.off) return;
-    int err = persist_dir_ready(target);
+    err = persist_dir_ready(persist.at);
+    if (err) persist_box_unwritable(err);
+}
+
+// Take the outcome of a write of the kept text: the box of the first failure,
+// and a write again at the next save.
+void persist_saved(int err) {
+    persist.unsaved = err != 0;
     if (err) persist_box_unwritable(err);
 }
 
@@ -440,9 +557,7 @@ void persist_save() {
     std::string text = persist_format_kept();
     if (text == persist.last && !persist.unsaved) return;
     persist.last = text;
-    int err = persist_write(persist.path, text);
-    persist.unsaved = err != 0;
-    if (err) persist_box_unwritable(err);
+    persist_saved(persist_write_kept(text));
 }
 
 // Write when changed and no key waits, then show what waits.
@@ -463,16 +578,38 @@ int persist_reset() {
                 path.c_str());
         return 1;
     }
+    SafeTarget at;
     std::string aside;
-    int err = persist_move_aside(path, ".old", &aside);
+    int err = safe_resolve(path, 0, &at);
+    if (err == safe_refused || err == ELOOP) err = persist_err_link;
+    if (err == safe_theirs) err = persist_err_their_dir;
+    if (!err) {
+        err = persist_check_target(at);
+        if (err == persist_err_link) {
+            struct stat st;
+            if (fstatat(at.dir_fd, at.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) err = ENOENT;
+        }
+    }
+    if (!err) err = persist_move_aside_at(at, ".old", &aside);
+    safe_close(&at);
     if (err == ENOENT || err == ENOTDIR) {
         printf("vornek: no state kept in %s; starting from the defaults\n", path.c_str());
     } else if (err) {
         fprintf(stderr, "vornek: cannot move %s aside: %s\n", path.c_str(),
-                err > 0 ? strerror(err) : "it is not a file");
+                err == -1 ? "it is not a file" : persist_why(err));
         return 1;
     } else
         printf("vornek: the old state is now in %s; starting from the defaults\n", aside.c_str());
-    fflush(stdout);
+    // The line that says where the old state went must not be lost unsaid.
+    if (fflush(stdout) != 0 || ferror(stdout)) {
+        int why = errno;
+        if (err)
+            fprintf(stderr, "vornek: no state kept in %s; standard output: %s\n", path.c_str(),
+                    strerror(why));
+        else
+            fprintf(stderr, "vornek: the old state is now in %s; standard output: %s\n",
+                    aside.c_str(), strerror(why));
+        return 1;
+    }
     return 0;
 }

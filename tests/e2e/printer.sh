@@ -1,15 +1,23 @@
 #!/usr/bin/env bash
 # The printer under faults with trace lines on (`vktutor 9`, lesson 3's schedule
 # writes them): a path that cannot be opened, a full device, a pipe whose reader
-# has gone, and a named pipe nobody reads. The bytes are dropped: the program
+# has gone, a named pipe nobody reads, one whose reader never reads, a directory,
+# and a link planted in a shared directory. The bytes are dropped: the program
 # neither dies of the broken pipe nor waits for a reader; it ends as asked (the
 # normal end with 0, SIGTERM with 143) without delay, and the terminal is given
-# back. Each case runs in a window of its own, so one that fails leaves the
-# others a sound terminal.
+# back; the file the planted link points at keeps its bytes. Each case runs in a
+# window of its own, so one that fails leaves the others a sound terminal.
 set -u
 . "$(dirname "$0")/tmux_common.bash"
 
-mkfifo "$VK_WORK/fifo"
+mkfifo "$VK_WORK/fifo" "$VK_WORK/stopped"
+# A reader that holds the pipe open and never reads.
+sleep 600 <"$VK_WORK/stopped" &
+reader=$!
+mkdir -m 1777 "$VK_WORK/shared"
+mkdir -m 700 "$VK_WORK/mine"
+echo "someone's own" >"$VK_WORK/mine/bashrc"
+ln -s "$VK_WORK/mine/bashrc" "$VK_WORK/shared/PRN"
 cases=(
     "/nonexistent/dir/PRN END 0"
     "/dev/full END 0"
@@ -17,6 +25,9 @@ cases=(
     ">(true) TERM 143"
     "$VK_WORK/fifo END 0"
     "$VK_WORK/fifo TERM 143"
+    "$VK_WORK/stopped END 0"
+    "$VK_WORK/mine END 0"
+    "$VK_WORK/shared/PRN END 0"
 )
 
 # Lesson 3 up to its schedule, the schedule left, and back at the menu.
@@ -84,5 +95,10 @@ for c in "${cases[@]}"; do
         failed=1
     fi
 done
+kill "$reader" 2>/dev/null
+[ "$(cat "$VK_WORK/mine/bashrc")" = "someone's own" ] || {
+    echo "the file a planted link points at was written" >&2
+    failed=1
+}
 [ "$failed" = 0 ] || exit 1
 echo "ok"

@@ -122,6 +122,45 @@ TEST(CliManners, ResetWithoutATerminal) {
     rmdir(dir);
 }
 
+// --reset whose answer cannot be written (standard output a full device) ends
+// with 1 and says on standard error what it did: where the old state went, or
+// that there was none.
+TEST(CliManners, ResetWhoseAnswerCannotBeWritten) {
+    for (int kept : {1, 0}) {
+        SCOPED_TRACE(kept);
+        char dir[] = "/tmp/vk-manners-XXXXXX";
+        ASSERT_NE(mkdtemp(dir), nullptr);
+        const std::string state = std::string(dir) + "/state", err = std::string(dir) + "/err";
+        if (kept) {
+            FILE *f = fopen(state.c_str(), "w");
+            ASSERT_NE(f, nullptr);
+            fputs("kept\n", f);
+            fclose(f);
+        }
+        const std::string command = "VORNEK_STATE='" + state +
+                                    "' '" VK_VORNEK_BIN "' --reset </dev/null >/dev/full 2>'" +
+                                    err + "'";
+        int status = system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        std::string said;
+        if (FILE *f = fopen(err.c_str(), "r")) {
+            char line[1024];
+            while (fgets(line, sizeof line, f)) said += line;
+            fclose(f);
+        }
+        const std::string want =
+            kept ? "vornek: the old state is now in " + state + ".old; standard output: "
+                 : "vornek: no state kept in " + state + "; standard output: ";
+        EXPECT_EQ(said, want + "No space left on device\n");
+        struct stat st;
+        EXPECT_EQ(stat((state + ".old").c_str(), &st) == 0, kept == 1);
+        unlink((state + ".old").c_str());
+        unlink(err.c_str());
+        rmdir(dir);
+    }
+}
+
 // What a program in a pseudo-terminal wrote there, and how it ended.
 struct PtyOutcome {
     int status = -1; // the exit status; -1 when it was still running and was killed

@@ -152,6 +152,32 @@ TEST(Modes, TapeOnThePrinterDevice) {
     rmdir(dir);
 }
 
+// A tape that cannot be printed (the printer a directory) is told once, in a
+// box that says why and names the printer; the calculator goes on, and the next
+// tape lines give no second box.
+TEST(Modes, TapeThatCannotBePrintedIsToldOnce) {
+    char dir[] = "/tmp/vk-tape-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    RunOptions o;
+    o.program = "vornek";
+    o.env["VKTUTOR_PRINTER"] = dir;
+    o.keys = {'t', '2', kc_enter, hl_snap, ' ', '3', '*', hl_snap, kc_esc, 'y'};
+    RunResult r = run_program(o);
+    ASSERT_EQ(r.snaps.size(), 2u);
+    const std::string path = dir;
+    const std::vector<std::string> box = {"┌ERROR──────────────────┐", "│ Printer not ready:    │",
+                                          "│ Is a directory        │", "│ " + path + "   │",
+                                          "│                       │", "│    <Press any key>    │",
+                                          "│                       │", "└───────────────────────┘"};
+    std::vector<std::string> shown;
+    for (int row = 6; row < 6 + int(box.size()); row++)
+        shown.push_back(screen_span(r.snaps[0], row, 3, 28));
+    EXPECT_EQ(shown, box);
+    EXPECT_EQ(screen_span(r.snaps[1], 6, 3, 28).find("ERROR"), std::string::npos);
+    EXPECT_EQ(calc_runs::shown_value(r.snaps[1]), "6.00");
+    rmdir(dir);
+}
+
 // The new keys on the real calculator, in both modes: each script leaves the
 // stack display's four lines and the display line worked out by hand.
 TEST(Modes, NewKeysOnTheCalculator) {

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "calc/state.h"
+#include "kit/other_user.h"
 #include "persist_files.h"
 #include "vornek/persist.h"
 #include "vornek/vornek.h"
@@ -378,9 +379,12 @@ TEST(PersistFile, Place) {
     const passwd *pw = getpwuid(getuid());
     ASSERT_NE(pw, nullptr);
     std::string own_home = pw->pw_dir;
+    // A relative VORNEK_STATE is taken against the directory of the start, once.
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
     const EnvCase cases[] = {
         {"/x/y.state", "/s", "/h", "/x/y.state"},
-        {"rel/state", nullptr, "/h", "rel/state"},
+        {"rel/state", nullptr, "/h", std::string(here) + "/rel/state"},
         {"", "/s", "/h", "/s/vornek/state"},
         {nullptr, "/s", "/h", "/s/vornek/state"},
         {nullptr, "relative/dir", "/h", "/h/.local/state/vornek/state"},
@@ -463,17 +467,33 @@ TEST(PersistFile, FailedWriteKeepsTheOldFile) {
     }
 }
 
-// A directory without write permission refuses the write (root is not refused,
-// so the case runs only for other users; the path under a file above stands in).
+// A directory without write permission refuses the write. Root is not refused,
+// so as root the case runs as another user, in that user's directory.
 TEST(PersistFile, ReadOnlyDirectory) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes in a read-only directory";
     TempDir tmp;
     const std::string old_text = state_file("n = 5\n");
-    write_bytes(tmp.at("state"), old_text);
-    ASSERT_EQ(chmod(tmp.path.c_str(), 0500), 0);
-    EXPECT_EQ(persist_write(tmp.at("state"), "x\n"), EACCES);
-    EXPECT_EQ(read_bytes(tmp.at("state")), old_text);
-    EXPECT_EQ(names_in(tmp.path), std::set<std::string>{"state"});
+    std::string dir = tmp.path;
+    uid_t uid = geteuid();
+    gid_t gid = getegid();
+    if (geteuid() == 0) {
+        std::string why;
+        if (!other_user::find(&uid, &gid, &why)) GTEST_SKIP() << why;
+        ASSERT_EQ(chmod(tmp.path.c_str(), 0755), 0);
+        dir = tmp.at("theirs");
+        ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+        ASSERT_EQ(chown(dir.c_str(), uid, gid), 0);
+    }
+    const std::string path = dir + "/state";
+    write_bytes(path, old_text);
+    ASSERT_EQ(chown(path.c_str(), uid, gid), 0);
+    ASSERT_EQ(chmod(dir.c_str(), 0500), 0);
+    auto refused = [&] { return persist_write(path, "x\n") == EACCES; };
+    if (geteuid() == 0)
+        EXPECT_TRUE(other_user::as_user(uid, gid, refused));
+    else
+        EXPECT_TRUE(refused());
+    EXPECT_EQ(read_bytes(path), old_text);
+    EXPECT_EQ(names_in(dir), std::set<std::string>{"state"});
 }
 
 // A file is moved aside under the first free name, never over another.
@@ -510,9 +530,9 @@ long dead_pid() {
 TEST(PersistFile, TemporaryFilesOfDeadWritersGo) {
     TempDir tmp;
     setenv("VORNEK_STATE", tmp.at("state").c_str(), 1);
-    std::string dead = "state.tmp." + std::to_string(dead_pid());
-    std::string live = "state.tmp." + std::to_string(long(getppid()));
-    std::string other = "other.tmp." + std::to_string(dead_pid());
+    std::string dead = "state.tmp." + std::to_string(dead_pid()) + ".Zx81abQ0c7Kp";
+    std::string live = "state.tmp." + std::to_string(long(getppid())) + ".Zx81abQ0c7Kp";
+    std::string other = "other.tmp." + std::to_string(dead_pid()) + ".Zx81abQ0c7Kp";
     for (const std::string &name : {dead, live, other, std::string("state.tmp.x")})
         write_bytes(tmp.at(name), "partial");
     write_bytes(tmp.at("state"), state_file("n = 8\n"));

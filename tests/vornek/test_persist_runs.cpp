@@ -239,37 +239,43 @@ TEST(PersistRun, DirectoryThatCannotBeWritten) {
 // it): the first change that cannot be written says so, once; the calculator works
 // on and the file on disk stays whole.
 TEST(PersistRun, FullDevice) {
-    TempDir tmp;
-    std::string state = tmp.at("state");
-    const std::string old_text = state_file("n = 5\npv = -1000\n");
-    write_bytes(state, old_text);
-    RunResult r;
-    {
-        rlimit old, low;
-        getrlimit(RLIMIT_FSIZE, &old);
-        low = old;
-        low.rlim_cur = 64; // the state written is several times longer
-        void (*old_handler)(int) = signal(SIGXFSZ, SIG_IGN);
-        setrlimit(RLIMIT_FSIZE, &low);
-        r = run_at(state,
-                   {hl_snap, '7', kc_enter, hl_snap, ' ', kc_f1, '2', kc_f2, hl_snap, kc_esc, 'y'});
-        setrlimit(RLIMIT_FSIZE, &old);
-        signal(SIGXFSZ, old_handler);
+    // The limit's signal ignored by the caller, and left at its default, which
+    // would end the program were it not held off around the write.
+    for (void (*disposition)(int) : {SIG_IGN, SIG_DFL}) {
+        SCOPED_TRACE(disposition == SIG_IGN ? "ignored" : "default");
+        TempDir tmp;
+        std::string state = tmp.at("state");
+        const std::string old_text = state_file("n = 5\npv = -1000\n");
+        write_bytes(state, old_text);
+        RunResult r;
+        {
+            rlimit old, low;
+            getrlimit(RLIMIT_FSIZE, &old);
+            low = old;
+            low.rlim_cur = 64; // the state written is several times longer
+            void (*old_handler)(int) = signal(SIGXFSZ, disposition);
+            setrlimit(RLIMIT_FSIZE, &low);
+            r = run_at(state, {hl_snap, '7', kc_enter, hl_snap, ' ', kc_f1, '2', kc_f2, hl_snap,
+                               kc_esc, 'y'});
+            setrlimit(RLIMIT_FSIZE, &old);
+            signal(SIGXFSZ, old_handler);
+        }
+        EXPECT_EQ(r.crashed, 0);
+        ASSERT_EQ(r.status, 0);
+        ASSERT_EQ(r.snaps.size(), 3u);
+        EXPECT_TRUE(box_lines(r.snaps[0]).empty());
+        EXPECT_EQ(fin_line(r.snaps[0], 2), lesson_runs::padded("F3 pv=-1000.00", 22));
+        std::vector<std::string> box = box_lines(r.snaps[1]);
+        ASSERT_GE(box.size(), 3u);
+        EXPECT_EQ(box[0], "Memory cannot be kept");
+        EXPECT_EQ(box[1], "File too large");
+        EXPECT_EQ(joined_from(box, 2), tmp.path);
+        EXPECT_TRUE(box_lines(r.snaps[2]).empty());
+        EXPECT_EQ(fin_line(r.snaps[2], 0), lesson_runs::padded("F1  n=7.00", 22));
+        EXPECT_EQ(fin_line(r.snaps[2], 1), lesson_runs::padded("F2  i=2.00", 22));
+        EXPECT_EQ(read_bytes(state), old_text);
+        EXPECT_EQ(names_in(tmp.path), std::set<std::string>{"state"});
     }
-    ASSERT_EQ(r.status, 0);
-    ASSERT_EQ(r.snaps.size(), 3u);
-    EXPECT_TRUE(box_lines(r.snaps[0]).empty());
-    EXPECT_EQ(fin_line(r.snaps[0], 2), lesson_runs::padded("F3 pv=-1000.00", 22));
-    std::vector<std::string> box = box_lines(r.snaps[1]);
-    ASSERT_GE(box.size(), 3u);
-    EXPECT_EQ(box[0], "Memory cannot be kept");
-    EXPECT_EQ(box[1], "File too large");
-    EXPECT_EQ(joined_from(box, 2), tmp.path);
-    EXPECT_TRUE(box_lines(r.snaps[2]).empty());
-    EXPECT_EQ(fin_line(r.snaps[2], 0), lesson_runs::padded("F1  n=7.00", 22));
-    EXPECT_EQ(fin_line(r.snaps[2], 1), lesson_runs::padded("F2  i=2.00", 22));
-    EXPECT_EQ(read_bytes(state), old_text);
-    EXPECT_EQ(names_in(tmp.path), std::set<std::string>{"state"});
 }
 
 // Values out of range are named in a box and take their defaults; the rest of
