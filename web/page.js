@@ -130,24 +130,30 @@ function vkReadable(fg, bg) {
 
 // Every foreground on every background of the DOS colours, made readable: one
 // rule a pair, added to the page's own style sheet.
+// Added once; a page opened as a file may not change its sheet, and keeps the PC's.
 function vkContrastRules() {
+  if (vk.contrastRules) return;
   const sheet = [...document.styleSheets].find((s) => /page\.css$/.test(s.href || ''));
   if (!sheet) return;
-  for (let bg = 0; bg < 8; bg++)
-    for (let fg = 0; fg < 16; fg++) {
-      const colour = vkHex(vkReadable(vkRgb(vkDosColours[fg]), vkRgb(vkDosColours[bg])));
-      sheet.insertRule(`.vk-contrast .f${fg}.g${bg} { color: ${colour}; }`, sheet.cssRules.length);
-    }
+  vk.contrastRules = true;
+  try {
+    for (let bg = 0; bg < 8; bg++)
+      for (let fg = 0; fg < 16; fg++) {
+        const colour = vkHex(vkReadable(vkRgb(vkDosColours[fg]), vkRgb(vkDosColours[bg])));
+        sheet.insertRule(`.vk-contrast .f${fg}.g${bg} { color: ${colour}; }`, sheet.cssRules.length);
+      }
+  } catch (e) { /* the sheet cannot be changed here */ }
 }
 
 // On a narrow window (a phone) the PC's colours are lifted to the same minimum,
 // since the screen there is read at a small size; wider, they stay the PC's.
 const vkNarrow = matchMedia('(max-width: 599.98px)');
 function vkPaletteClass() {
-  vkScreen.classList.toggle('vk-contrast', vkPalette === 'contrast' || (vkPalette === 'dos' && vkNarrow.matches));
+  const lifted = vkPalette === 'contrast' || (vkPalette === 'dos' && vkNarrow.matches);
+  if (lifted) vkContrastRules();
+  vkScreen.classList.toggle('vk-contrast', lifted);
 }
 if (vkPalette !== 'mono') {
-  vkContrastRules();
   vkPaletteClass();
   vkNarrow.addEventListener('change', vkPaletteClass);
 }

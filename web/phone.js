@@ -137,7 +137,10 @@ function vkPhoneEl(tag, cls, text) {
 function vkPhoneButton(k) {
   const b = vkPhoneEl('button', 'vk-ph-key' + (k.cls ? ' vk-ph-' + k.cls : ''), k.text);
   b.type = 'button';
-  if (k.name) b.setAttribute('aria-label', k.name);
+  // The name begins with the words shown, as a speech user says them.
+  const shown = k.text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+  if (k.name) b.setAttribute('aria-label', /\p{L}/u.test(k.text) && !new RegExp(`(^|\\W)${shown}(\\W|$)`, 'i').test(k.name)
+    ? `${k.text}, ${k.name}` : k.name);
   if (k.up) {
     b.style.setProperty('--up-row', k.up[0]);
     b.style.setProperty('--up-col', k.up[1]);
@@ -167,7 +170,7 @@ function vkPhoneBuild() {
   const toScreen = vkPhoneEl('button', 'vk-ph-view', '80\u00d725');
   toScreen.type = 'button';
   toScreen.id = 'vk-ph-to-screen';
-  toScreen.setAttribute('aria-label', 'show the 80 by 25 screen');
+  toScreen.setAttribute('aria-label', '80\u00d725: show the 80 by 25 screen');
   toScreen.addEventListener('click', () => vkPhoneChoose('screen'));
   top.append(settings, toScreen);
 
