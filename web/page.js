@@ -408,6 +408,7 @@ var Module = {
     if (!vk.stats.frames) {
       vk.stats.firstFrame = now;
       document.getElementById('vk-loading').hidden = true;
+      vkKeepForOffline();
     }
     vk.stats.frames++;
     vk.stats.lastFrame = now;
@@ -837,9 +838,19 @@ if (typeof WebAssembly !== 'object') {
   document.body.appendChild(script);
 }
 
-// Kept for offline use once loaded over HTTP (a page opened as a file has none).
-if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-  navigator.serviceWorker.register('sw.js').catch(() => { /* refused: the page works online */ });
+// Kept for offline use once loaded over HTTP (a page opened as a file has none):
+// the service worker is registered once the first frame is up, at idle, and
+// asked to keep this page's files and then the other program's (not when the
+// user asked the browser to save data: that one is kept when its page is opened).
+function vkKeepForOffline() {
+  if (!('serviceWorker' in navigator) || location.protocol === 'file:') return;
+  const idle = window.requestIdleCallback || ((f) => setTimeout(f, 100));
+  idle(() => {
+    navigator.serviceWorker.register('sw.js').then(() => navigator.serviceWorker.ready).then((reg) => {
+      const saveData = Boolean(navigator.connection && navigator.connection.saveData);
+      reg.active.postMessage({ page: vkProgram, other: !saveData });
+    }).catch(() => { /* refused: the page works online */ });
+  }, { timeout: 1000 });
 }
 
 vkFocusCue();

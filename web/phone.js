@@ -392,6 +392,7 @@ function vkPhoneFrame(cells) {
     vkPhonePlace();
   }
   if (typing !== vkPhone.typing && vkPhone.on) vkPhoneTyping(typing);
+  if (vkPhone.on && vkPhone.away && visible) vkPhoneFollow();
   const shown = error || (display !== null ? display : vkPhone.display);
   vkPhone.display = shown;
   vkPhoneParts.display.textContent = shown;
@@ -401,6 +402,17 @@ function vkPhoneFrame(cells) {
   for (const [name, cell] of Object.entries(vkPhoneParts.values)) cell.textContent = state[name] || '';
   vkPhoneParts.settings.textContent = [state.mode, state.decimals + ' dec', state.pmt_mode,
     'adv ' + state.adv, state.tape === 'on' ? 'tape' : ''].filter(Boolean).join(' \u00b7 ');
+}
+
+// Pan the screen shown in the face so that its cursor is in sight.
+function vkPhoneFollow() {
+  const slot = vkPhoneParts.slot;
+  const x = vkCursor.offsetLeft, y = vkCursor.offsetTop;
+  const margin = 24;
+  if (x < slot.scrollLeft + margin || x > slot.scrollLeft + slot.clientWidth - margin)
+    slot.scrollLeft = Math.max(0, x - slot.clientWidth / 2);
+  if (y < slot.scrollTop + margin || y > slot.scrollTop + slot.clientHeight - margin)
+    slot.scrollTop = Math.max(0, y - slot.clientHeight / 2);
 }
 
 // 1 when a window of an editor, a menu or the help lies over the calculator's face.
