@@ -431,6 +431,8 @@ vkPhone.chosen = undefined;
 vkPhoneApply();
 vkPhoneNarrow.addEventListener('change', vkPhoneApply);
 vk.onFrame = vkPhoneFrame;
+// The program may have drawn its first frame before this script ran.
+if (vk.cells) vkPhoneFrame(vk.cells);
 // The page's load gives the 80 x 25 screen the focus; the face stays in sight.
 window.addEventListener('load', () => {
   if (vkPhone.on) window.scrollTo(0, 0);
