@@ -5,13 +5,13 @@
 // schedule, a digit typed into the calculator's display line and cleared), and
 // the bytes of the pages, their scripts and WebAssembly, plain, gzip and brotli.
 // Beside each page, alternating in the same run, a minimal page that shows the
-// same first 80 x 25 text (its rows written by a script of its own, timed the
-// same way); and a first visit's bytes over the wire (the service worker on,
+// same first 80 x 25 text in the same colours (its rows written by a script of
+// its own, styled by the same page.css, timed the same way); and a first visit's bytes over the wire (the service worker on,
 // a server whose answers may be kept, as a static host's are) against the
 // page's own files: up to the page's own files kept, and after the other
 // program was kept at idle.
 //   node bench/web/bench.mjs [--runs N]   (VK_WEB_DIR: the web build, default build-web)
-import { readFileSync, readdirSync, writeFileSync, mkdtempSync, rmSync } from 'node:fs';
+import { readFileSync, readdirSync, writeFileSync, mkdtempSync, rmSync, copyFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { gzipSync, brotliCompressSync, constants } from 'node:zlib';
 import { join, resolve, dirname } from 'node:path';
@@ -51,21 +51,24 @@ async function keyTimes(page, keys, rounds) {
   return times;
 }
 
-// The minimal pages: each page's first screen as text, written into 25 rows by a
-// script of its own, as the page's are, and timed the same way.
-function minimalPages(texts) {
+// The minimal pages: each page's first screen, its rows and their runs of one
+// colour as the page draws them, styled by the same page.css, written into the
+// page by a script of its own and timed the same way.
+function minimalPages(screens) {
   const dir = mkdtempSync(join(tmpdir(), 'vk-minimal-'));
+  copyFileSync(join(webDir, 'page.css'), join(dir, 'page.css'));
   writeFileSync(join(dir, 'minimal.js'),
-    `'use strict';\nconst screens = ${JSON.stringify(texts)};\n` +
-    'const which = document.body.dataset.screen;\n' +
-    'const box = document.getElementById("screen");\n' +
-    'for (const text of screens[which]) { const row = document.createElement("div"); row.textContent = text; box.appendChild(row); }\n' +
+    `'use strict';\nconst screens = ${JSON.stringify(screens)};\n` +
+    'const box = document.getElementById("vk-screen");\n' +
+    'for (const row of screens[document.body.dataset.screen]) {\n' +
+    '  const div = document.createElement("div"); div.className = "vk-row";\n' +
+    '  for (const [cls, text] of row) { const s = document.createElement("span"); s.className = cls; s.textContent = text; div.appendChild(s); }\n' +
+    '  box.appendChild(div);\n}\n' +
     'window.vkMinimal = performance.now();\n');
-  for (const which of Object.keys(texts))
+  for (const which of Object.keys(screens))
     writeFileSync(join(dir, `${which}.html`), '<!DOCTYPE html><html lang="en"><head><meta charset="utf-8">' +
-      '<title>minimal</title></head><body data-screen="' + which + '">' +
-      '<div id="screen" style="font-family:monospace;white-space:pre;background:#000;color:#aaa"></div>' +
-      '<script src="minimal.js"></script></body></html>');
+      '<title>minimal</title><link rel="stylesheet" href="page.css"></head><body data-screen="' + which + '">' +
+      '<main><div id="vk-screen"></div></main><script src="minimal.js"></script></body></html>');
   return dir;
 }
 
@@ -92,7 +95,7 @@ try {
     const page = await context.newPage();
     await page.goto(server.url + path);
     await page.waitForFunction(() => window.vk && vk.stats.frames > 0 && vk.waiter, { polling: 1 });
-    texts[which] = await page.evaluate(() => vk.rows.map((r) => r.textContent));
+    texts[which] = await page.evaluate(() => vk.rows.map((r) => [...r.children].map((s) => [s.className, s.textContent])));
     await context.close();
   }
   minimalDir = minimalPages(texts);

@@ -322,6 +322,34 @@ test('the memo is typed with the phone\'s keyboard; ESC on the pad is ESC alone;
   await page.close();
 });
 
+test('an error box is said once and shown on the display; a long paste on the screen is refused too', async () => {
+  const page = await openPhone(phones[1]);
+  await page.evaluate(() => {
+    window.vkSaid = [];
+    new MutationObserver(() => vkSaid.push(document.getElementById('vk-live').textContent))
+      .observe(document.getElementById('vk-live'), { childList: true, characterData: true, subtree: true });
+  });
+  for (const key of ['1', 'Enter', '0', 'divide']) await tap(page, key);
+  const said = await live(page);
+  assert.match(said, /zero/i);
+  assert.equal(await display(page), said);
+  // The box taken down by a key, then a digit: the box was said once, then the digit.
+  await tap(page, 'Enter');
+  assert.doesNotMatch(await display(page), /zero/i);
+  await tap(page, '7');
+  assert.deepEqual(await page.evaluate(() => vkSaid), ['1.00', '0.00', said, '7.00']);
+  await page.evaluate(() => {
+    const data = new DataTransfer();
+    data.setData('text/plain', '9'.repeat(4097));
+    document.getElementById('vk-screen').dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+  });
+  await waitIdle(page);
+  assert.match(await page.$eval('#vk-note', (e) => !e.hidden && e.textContent), /4,097 characters\) was not typed/);
+  assert.doesNotMatch(await display(page), /999/);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
 test('the 80 x 25 view is one tap away and back, at a size browser zoom enlarges', async () => {
   const page = await openPhone(phones[1]);
   await page.tap('#vk-ph-to-screen');
