@@ -401,7 +401,7 @@ function vkPhoneFrame(cells) {
   const state = vkPhoneState();
   for (const [name, cell] of Object.entries(vkPhoneParts.values)) cell.textContent = state[name] || '';
   vkPhoneParts.settings.textContent = [state.mode, state.decimals + ' dec', state.pmt_mode,
-    'adv ' + state.adv, state.tape === 'on' ? 'tape' : ''].filter(Boolean).join(' \u00b7 ');
+    state.adv !== '0' ? 'adv ' + state.adv : '', state.tape === 'on' ? 'tape' : ''].filter(Boolean).join(' \u00b7 ');
 }
 
 // Pan the screen shown in the face so that its cursor is in sight.
