@@ -29,7 +29,11 @@ function vkKeptName(url) {
   return vkKept.has(name) ? name : null;
 }
 
-self.addEventListener('install', () => self.skipWaiting());
+// The cache is made, empty, before the worker is active, so that it is there as
+// soon as a page sees the worker ready.
+self.addEventListener('install', (e) => {
+  e.waitUntil(caches.open(vkCache).then(() => self.skipWaiting()));
+});
 
 self.addEventListener('activate', (e) => {
   e.waitUntil(caches.keys()
