@@ -52,4 +52,5 @@ fi
 build="${VK_BUILD:-build}"
 [ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -G Ninja -DVK_TESTS=ON >/dev/null
 cmake --build "$build" --target vk_web_screens
-VK_SCREENS="$build/tests/vk_web_screens" node --test --test-concurrency=1 tests/web/browser.test.mjs
+VK_SCREENS="$build/tests/vk_web_screens" node --test --test-concurrency=1 tests/web/browser.test.mjs \
+  tests/web/phone.test.mjs

@@ -28,6 +28,8 @@ const vkProgramName = vkProgram === 'vornek' ? 'the calculator' : 'the tutorial'
 // Logical attributes the page reads a screen by (kit.h): the display line, the
 // tutorial menu and its bar.
 const vkAttrDisplayLine = 6, vkAttrMenuBar = 31, vkAttrMenu = 34;
+// The calculator's error box text, its editors' rows and its memo's text.
+const vkAttrErrorText = 32, vkAttrEditor = 17, vkAttrMemoText = 23;
 // The calculator's display line: its row and columns.
 const vkDisplayRow = 7, vkDisplayFrom = 29, vkDisplayTo = 49;
 const vkContrastMin = 4.6; // a little above 4.5:1, so rounding never takes a pair below
@@ -128,19 +130,32 @@ function vkReadable(fg, bg) {
 
 // Every foreground on every background of the DOS colours, made readable: one
 // rule a pair, added to the page's own style sheet.
+// Added once; a page opened as a file may not change its sheet, and keeps the PC's.
 function vkContrastRules() {
+  if (vk.contrastRules) return;
   const sheet = [...document.styleSheets].find((s) => /page\.css$/.test(s.href || ''));
   if (!sheet) return;
-  for (let bg = 0; bg < 8; bg++)
-    for (let fg = 0; fg < 16; fg++) {
-      const colour = vkHex(vkReadable(vkRgb(vkDosColours[fg]), vkRgb(vkDosColours[bg])));
-      sheet.insertRule(`.vk-contrast .f${fg}.g${bg} { color: ${colour}; }`, sheet.cssRules.length);
-    }
+  vk.contrastRules = true;
+  try {
+    for (let bg = 0; bg < 8; bg++)
+      for (let fg = 0; fg < 16; fg++) {
+        const colour = vkHex(vkReadable(vkRgb(vkDosColours[fg]), vkRgb(vkDosColours[bg])));
+        sheet.insertRule(`.vk-contrast .f${fg}.g${bg} { color: ${colour}; }`, sheet.cssRules.length);
+      }
+  } catch (e) { /* the sheet cannot be changed here */ }
 }
 
-if (vkPalette === 'contrast') {
-  vkContrastRules();
-  vkScreen.classList.add('vk-contrast');
+// On a narrow window (a phone) the PC's colours are lifted to the same minimum,
+// since the screen there is read at a small size; wider, they stay the PC's.
+const vkNarrow = matchMedia('(max-width: 599.98px)');
+function vkPaletteClass() {
+  const lifted = vkPalette === 'contrast' || (vkPalette === 'dos' && vkNarrow.matches);
+  if (lifted) vkContrastRules();
+  vkScreen.classList.toggle('vk-contrast', lifted);
+}
+if (vkPalette !== 'mono') {
+  vkPaletteClass();
+  vkNarrow.addEventListener('change', vkPaletteClass);
 }
 
 // ---- The screen ------------------------------------------------------------------------
@@ -271,9 +286,75 @@ function vkDisplayLine(cells) {
   return vkSpoken(vkDisplayRow, cells, vkDisplayFrom, vkDisplayTo);
 }
 
+// The text of the calculator's error box, when one is on the screen.
+function vkErrorText(cells) {
+  const lines = [];
+  for (let r = 0; r < vkRows; r++) {
+    let from = -1, to = -1;
+    for (let c = 0; c < vkCols; c++)
+      if (vkLogical(cells, r, c) === vkAttrErrorText) {
+        if (from < 0) from = c;
+        to = c + 1;
+      }
+    if (from >= 0) {
+      const text = vkSpoken(r, cells, from, to);
+      if (text) lines.push(text);
+    }
+  }
+  return lines.join(' ');
+}
+
+// The editor row or memo line the cursor is on: its cells of the cursor's own
+// attribute, so that the panels beside it are left out.
+function vkCursorRow(cells) {
+  const { row, col, visible } = vk.cursor;
+  if (!visible) return null;
+  const attr = vkLogical(cells, row, col);
+  if (attr !== vkAttrEditor && attr !== vkAttrDisplayLine && attr !== vkAttrMemoText) return null;
+  let from = col, to = col + 1;
+  while (from > 0 && vkLogical(cells, row, from - 1) === attr) from--;
+  while (to < vkCols && vkLogical(cells, row, to) === attr) to++;
+  return { at: row, text: vkSpoken(row, cells, from, to) };
+}
+
+// What a screen reader is told of the calculator's new frame, one thing at a
+// time: an error box's text once, the item a menu's bar moved to, the row an
+// editor's cursor reached, the display line's new value, or, in a schedule or
+// the help, the first line of those that changed; never the panels beside.
+function vkTellCalculator(cells, rows) {
+  const error = vkErrorText(cells);
+  const menu = vkMenu(cells);
+  const display = vkDisplayLine(cells);
+  const editing = vkCursorRow(cells);
+  let said = null;
+  if (error) {
+    if (error !== vk.spoken.error) said = error;
+  } else if (menu) {
+    if (menu.said !== vk.spoken.menu) said = menu.said;
+  } else if (editing && display !== null && editing.at !== vkDisplayRow) {
+    const key = editing.at + ':' + editing.text;
+    if (key !== vk.spoken.editing && editing.text) said = editing.text;
+    vk.spoken.editing = key;
+  } else if (display !== null) {
+    if (display !== vk.spoken.display && vk.spoken.display !== undefined) said = display;
+  } else {
+    for (let r = 0; r < vkRows && said === null; r++) {
+      if (!Module.HEAPU8[rows + r]) continue;
+      const text = vkSpoken(r, cells);
+      if (/[0-9A-Za-z]/.test(text)) said = text;
+    }
+  }
+  vk.spoken.error = error;
+  vk.spoken.menu = menu ? menu.said : null;
+  if (!editing) vk.spoken.editing = null;
+  if (display !== null) vk.spoken.display = display;
+  if (said) vkLive.textContent = said;
+}
+
 // What a screen reader is told of a new frame: the item a menu's bar moved to,
 // or the display line's new value, or else the rows that changed.
 function vkTell(cells, rows) {
+  if (vkProgram === 'vornek') return vkTellCalculator(cells, rows);
   const menu = vkMenu(cells);
   const display = vkDisplayLine(cells);
   const said = [];
@@ -322,10 +403,12 @@ var Module = {
       vkCursor.style.top = 'calc(' + (row + 1) * vkCellHeight + 'em - 0.25em)';
     }
     vkTell(cells, rows);
+    if (vk.onFrame) vk.onFrame(cells, rows);
     const now = performance.now();
     if (!vk.stats.frames) {
       vk.stats.firstFrame = now;
       document.getElementById('vk-loading').hidden = true;
+      vkKeepForOffline();
     }
     vk.stats.frames++;
     vk.stats.lastFrame = now;
@@ -542,7 +625,9 @@ window.addEventListener('beforeunload', (e) => {
 
 // Pasted text goes in as the keys that type it, a line break as Enter, as in a
 // terminal. The program's queue holds a limited number of keys, so they are
-// handed over a part at a time, topped up whenever the program waits.
+// handed over a part at a time, topped up whenever the program waits. A text
+// longer than vkPasteMax characters is refused whole, and the page says so:
+// never a part of it typed and the rest dropped.
 const vkPasteMax = 4096, vkPasteBatch = 64;
 
 function vkPasteFeed() {
@@ -553,12 +638,33 @@ function vkPasteFeed() {
   }
 }
 
+// Say a short note below the screen (and to a screen reader), or take it away.
+function vkNote(text) {
+  const note = document.getElementById('vk-note');
+  if (!note) return;
+  note.textContent = text;
+  note.hidden = !text;
+}
+
+// Type a text in as keys, or refuse it whole when it is too long; true when taken.
+function vkPasteText(raw) {
+  const text = raw.replace(/\r\n?/g, '\n');
+  const chars = [...text].filter((ch) => ch === '\n' || ch >= ' ');
+  if (chars.length + vk.paste.length > vkPasteMax) {
+    vkNote(`The pasted text (${chars.length.toLocaleString('en')} characters) was not typed: ` +
+      `the page types at most ${vkPasteMax.toLocaleString('en')} characters at a time.`);
+    return false;
+  }
+  vkNote('');
+  vk.paste.push(...chars);
+  vkPasteFeed();
+  return true;
+}
+
 vkScreen.addEventListener('paste', (e) => {
   if (vk.ended || !Module.calledRun) return;
   e.preventDefault();
-  const text = (e.clipboardData ? e.clipboardData.getData('text/plain') : '').replace(/\r\n?/g, '\n');
-  for (const ch of text.slice(0, vkPasteMax)) if (ch === '\n' || ch >= ' ') vk.paste.push(ch);
-  vkPasteFeed();
+  vkPasteText(e.clipboardData ? e.clipboardData.getData('text/plain') : '');
 });
 
 // ---- The on-screen keys -------------------------------------------------------------------
@@ -584,12 +690,24 @@ function vkCodeOf(ch) {
   return '';
 }
 
+// Hand the program a key of an on-screen pad as a key of its own: an ESC
+// waiting from before goes alone first, and an ESC of the pad goes at once, so
+// that no two taps ever merge into Alt with a key (the pads latch Alt instead).
+function vkSendPadKey(key, code, mods) {
+  const flush = () => Module._web_key_tick(performance.now() + Module._web_esc_wait());
+  flush();
+  const taken = vkSend(key, code, mods);
+  flush();
+  vkWake();
+  return taken;
+}
+
 // Press an on-screen key with the modifiers latched, then let them go.
 function vkPadPress(key) {
   const mods = vkLatched.mods;
   let value = key;
   if (key.length === 1 && (mods & vkModShift) && /[a-z]/.test(key)) value = key.toUpperCase();
-  vkSend(value, key.length === 1 ? vkCodeOf(key) : key, mods);
+  vkSendPadKey(value, key.length === 1 ? vkCodeOf(key) : key, mods);
   vkLatched.mods = 0;
   for (const b of vkLatched.buttons) b.setAttribute('aria-pressed', 'false');
 }
@@ -720,9 +838,19 @@ if (typeof WebAssembly !== 'object') {
   document.body.appendChild(script);
 }
 
-// Kept for offline use once loaded over HTTP (a page opened as a file has none).
-if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-  navigator.serviceWorker.register('sw.js').catch(() => { /* refused: the page works online */ });
+// Kept for offline use once loaded over HTTP (a page opened as a file has none):
+// the service worker is registered once the first frame is up, at idle, and
+// asked to keep this page's files and then the other program's (not when the
+// user asked the browser to save data: that one is kept when its page is opened).
+function vkKeepForOffline() {
+  if (!('serviceWorker' in navigator) || location.protocol === 'file:') return;
+  const idle = window.requestIdleCallback || ((f) => setTimeout(f, 100));
+  idle(() => {
+    navigator.serviceWorker.register('sw.js').then(() => navigator.serviceWorker.ready).then((reg) => {
+      const saveData = Boolean(navigator.connection && navigator.connection.saveData);
+      reg.active.postMessage({ page: vkProgram, other: !saveData });
+    }).catch(() => { /* refused: the page works online */ });
+  }, { timeout: 1000 });
 }
 
 vkFocusCue();

@@ -1,18 +1,38 @@
-// The service worker of the tutorial and the calculator: it keeps every file of
-// both pages in a cache once they are first loaded, so that both work offline
-// and can be installed as an app. Each request goes to the network first (so an
-// update shows at once when online) and is answered from the cache when the
-// network fails; every answer from the network refreshes the cache.
+// The service worker of the tutorial and the calculator: it keeps the files of
+// both pages in a cache so that both work offline and can be installed as an
+// app, without a second download on a first visit. Nothing is fetched at
+// install: once a page has shown its first frame it asks, at idle, for its own
+// files, which come from the browser's HTTP cache where they are already, and
+// then for the other program's (unless the user asked the browser to save
+// data); a page opened is kept as it loads. Each request goes to the network
+// first (so an update shows at once when online) and is answered from the
+// cache when the network fails; every answer from the network for a file of
+// the pages refreshes the cache. The manifest is read only to install, online,
+// and is not kept.
 'use strict';
 
-const vkCache = 'vornek-web-1';
-const vkFiles = [
-  './', 'index.html', 'vornek.html', 'page.js', 'page.css', 'manifest.webmanifest', 'icon.svg',
-  'vktutor.js', 'vktutor.wasm', 'vornek.js', 'vornek.wasm',
-];
+const vkCache = 'vornek-web-2';
+const vkPages = {
+  vktutor: ['index.html', 'page.js', 'page.css', 'icon.svg', 'vktutor.js', 'vktutor.wasm'],
+  vornek: ['vornek.html', 'page.js', 'page.css', 'phone.js', 'phone.css', 'icon.svg', 'vornek.js', 'vornek.wasm'],
+};
+const vkKept = new Set([...vkPages.vktutor, ...vkPages.vornek]);
 
+// The name a request is kept under: its file, the address's query left off; the
+// site's root is the tutorial's page. Null for a file that is not kept.
+function vkKeptName(url) {
+  const u = new URL(url);
+  if (u.origin !== location.origin) return null;
+  const scope = new URL(self.registration.scope);
+  if (!u.pathname.startsWith(scope.pathname)) return null;
+  const name = u.pathname.slice(scope.pathname.length) || 'index.html';
+  return vkKept.has(name) ? name : null;
+}
+
+// The cache is made, empty, before the worker is active, so that it is there as
+// soon as a page sees the worker ready.
 self.addEventListener('install', (e) => {
-  e.waitUntil(caches.open(vkCache).then((cache) => cache.addAll(vkFiles)).then(() => self.skipWaiting()));
+  e.waitUntil(caches.open(vkCache).then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (e) => {
@@ -21,14 +41,37 @@ self.addEventListener('activate', (e) => {
     .then(() => self.clients.claim()));
 });
 
+// Keep the files not kept yet, one after the other; mode 'force-cache' takes
+// them from the browser's HTTP cache when it holds them.
+async function vkKeep(files, mode) {
+  const cache = await caches.open(vkCache);
+  for (const name of files) {
+    if (await cache.match(name)) continue;
+    try {
+      const response = await fetch(name, { cache: mode });
+      if (response.ok) await cache.put(name, response);
+    } catch (e) { /* offline: kept when next loaded */ }
+  }
+}
+
+// A page's first frame is up: its own files, then the other program's.
+self.addEventListener('message', (e) => {
+  const { page, other } = e.data || {};
+  if (!vkPages[page]) return;
+  const rest = other ? vkPages[page === 'vornek' ? 'vktutor' : 'vornek'] : [];
+  e.waitUntil(vkKeep(vkPages[page], 'force-cache').then(() => vkKeep(rest, 'default')));
+});
+
 self.addEventListener('fetch', (e) => {
   const request = e.request;
-  if (request.method !== 'GET' || new URL(request.url).origin !== location.origin) return;
+  if (request.method !== 'GET') return;
+  const name = vkKeptName(request.url);
+  if (!name && new URL(request.url).origin !== location.origin) return;
   e.respondWith(fetch(request).then((response) => {
-    if (response.ok) {
+    if (response.ok && name) {
       const copy = response.clone();
-      caches.open(vkCache).then((cache) => cache.put(request, copy));
+      caches.open(vkCache).then((cache) => cache.put(name, copy));
     }
     return response;
-  }).catch(() => caches.match(request, { ignoreSearch: true }).then((hit) => hit || Response.error())));
+  }).catch(() => (name ? caches.match(name) : Promise.resolve(null)).then((hit) => hit || Response.error())));
 });

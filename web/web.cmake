@@ -13,7 +13,7 @@ set(VK_WEB_LINK_OPTIONS
   -sASYNCIFY
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
-  -sEXPORTED_RUNTIME_METHODS=stringToUTF8,FS)
+  -sEXPORTED_RUNTIME_METHODS=stringToUTF8,UTF8ToString,FS)
 
 add_executable(vktutor src/main.cpp src/kit/web.cpp src/kit/web_keys.cpp $<TARGET_OBJECTS:vkcore>)
 target_include_directories(vktutor PRIVATE src)
@@ -26,9 +26,11 @@ set_property(TARGET vktutor APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/v
 # than in a file (persist.cpp).
 file(GLOB VK_WEB_VORNEK_SOURCES CONFIGURE_DEPENDS src/vornek/*.cpp src/frame/vornek*.cpp)
 # Nor has it a command line or files to write: web/cli_web.cpp answers for
-# cli.cpp and export.cpp.
+# cli.cpp and export.cpp. The phone face reads the stack, the registers and the
+# settings through web/state_web.cpp.
 list(FILTER VK_WEB_VORNEK_SOURCES EXCLUDE REGEX "src/vornek/(persist|cli|export)\\.cpp$")
 add_executable(vornek src/main_vornek.cpp src/kit/web.cpp src/kit/web_keys.cpp web/cli_web.cpp
+  web/state_web.cpp
   ${VK_WEB_VORNEK_SOURCES} $<TARGET_OBJECTS:vkcore>)
 target_include_directories(vornek PRIVATE src ${PROJECT_BINARY_DIR}/generated)
 set_target_properties(vornek PROPERTIES SUFFIX .js)
@@ -36,6 +38,6 @@ target_link_options(vornek PRIVATE ${VK_WEB_LINK_OPTIONS}
   "SHELL:--embed-file ${PROJECT_SOURCE_DIR}/vornek_help.gen@/vornek_help.gen")
 set_property(TARGET vornek APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/vornek_help.gen)
 
-foreach(file index.html vornek.html page.js page.css sw.js manifest.webmanifest icon.svg)
+foreach(file index.html vornek.html page.js page.css phone.js phone.css sw.js manifest.webmanifest icon.svg)
   configure_file(${PROJECT_SOURCE_DIR}/web/${file} ${PROJECT_BINARY_DIR}/${file} COPYONLY)
 endforeach()

@@ -4,8 +4,15 @@
 // event to the page's updated rows (the menu's bar moved, a page of lesson 3's
 // schedule, a digit typed into the calculator's display line and cleared), and
 // the bytes of the pages, their scripts and WebAssembly, plain, gzip and brotli.
+// Beside each page, alternating in the same run, a minimal page that shows the
+// same first 80 x 25 text in the same colours (its rows written by a script of
+// its own, styled by the same page.css, timed the same way); and a first visit's bytes over the wire (the service worker on,
+// a server whose answers may be kept, as a static host's are) against the
+// page's own files: up to the page's own files kept, and after the other
+// program was kept at idle.
 //   node bench/web/bench.mjs [--runs N]   (VK_WEB_DIR: the web build, default build-web)
-import { readFileSync, readdirSync } from 'node:fs';
+import { readFileSync, readdirSync, writeFileSync, mkdtempSync, rmSync, copyFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { gzipSync, brotliCompressSync, constants } from 'node:zlib';
 import { join, resolve, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -44,22 +51,102 @@ async function keyTimes(page, keys, rounds) {
   return times;
 }
 
+// The minimal pages: each page's first screen, its rows and their runs of one
+// colour as the page draws them, styled by the same page.css, written into the
+// page by a script of its own and timed the same way.
+function minimalPages(screens) {
+  const dir = mkdtempSync(join(tmpdir(), 'vk-minimal-'));
+  copyFileSync(join(webDir, 'page.css'), join(dir, 'page.css'));
+  writeFileSync(join(dir, 'minimal.js'),
+    `'use strict';\nconst screens = ${JSON.stringify(screens)};\n` +
+    'const box = document.getElementById("vk-screen");\n' +
+    'for (const row of screens[document.body.dataset.screen]) {\n' +
+    '  const div = document.createElement("div"); div.className = "vk-row";\n' +
+    '  for (const [cls, text] of row) { const s = document.createElement("span"); s.className = cls; s.textContent = text; div.appendChild(s); }\n' +
+    '  box.appendChild(div);\n}\n' +
+    'window.vkMinimal = performance.now();\n');
+  for (const which of Object.keys(screens))
+    writeFileSync(join(dir, `${which}.html`), '<!DOCTYPE html><html lang="en"><head><meta charset="utf-8">' +
+      '<title>minimal</title><link rel="stylesheet" href="page.css"></head><body data-screen="' + which + '">' +
+      '<main><div id="vk-screen"></div></main><script src="minimal.js"></script></body></html>');
+  return dir;
+}
+
+// The bytes a server sent for a page's visit once it is done: in all, and for
+// the files of the page's own program (the pages' shared files, the icon).
+async function visitBytes(page, server, path, done, other) {
+  server.stats.files = {};
+  const start = server.stats.bytes;
+  await page.goto(server.url + path);
+  await page.waitForFunction(done, { polling: 20, timeout: 20000 });
+  await new Promise((r) => setTimeout(r, 500));
+  const own = Object.entries(server.stats.files).filter(([name]) => !other.test(name)).reduce((a, [, b]) => a + b, 0);
+  return { own, all: server.stats.bytes - start };
+}
+
 const server = await serve(webDir);
 const browser = await launch();
+let minimalDir = null;
 try {
-  // Load to the first full frame, cold.
+  // Each page's first screen, for the minimal pages.
+  const texts = {};
+  for (const [which, path] of [['index', ''], ['vornek', 'vornek.html']]) {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.goto(server.url + path);
+    await page.waitForFunction(() => window.vk && vk.stats.frames > 0 && vk.waiter, { polling: 1 });
+    texts[which] = await page.evaluate(() => vk.rows.map((r) => [...r.children].map((s) => [s.className, s.textContent])));
+    await context.close();
+  }
+  minimalDir = minimalPages(texts);
+  const minimalServer = await serve(minimalDir);
+
+  // Load to the first full frame, cold, each page beside its minimal peer.
   const first = { '': [], 'vornek.html': [] };
+  const minimal = { '': [], 'vornek.html': [] };
   for (let k = 0; k < runs; k++) {
     for (const path of Object.keys(first)) {
-      const context = await browser.createBrowserContext();
-      const page = await context.newPage();
-      await page.setCacheEnabled(false);
-      await page.goto(server.url + path);
-      await page.waitForFunction(() => window.vk && vk.stats.frames > 0, { polling: 1 });
-      first[path].push(await page.evaluate(() => vk.stats.firstFrame));
-      await context.close();
+      for (const peer of k % 2 ? [true, false] : [false, true]) {
+        const context = await browser.createBrowserContext();
+        const page = await context.newPage();
+        await page.setCacheEnabled(false);
+        if (peer) {
+          await page.goto(minimalServer.url + (path ? 'vornek.html' : 'index.html'));
+          await page.waitForFunction(() => window.vkMinimal, { polling: 1 });
+          minimal[path].push(await page.evaluate(() => vkMinimal));
+        } else {
+          await page.goto(server.url + path);
+          await page.waitForFunction(() => window.vk && vk.stats.frames > 0, { polling: 1 });
+          first[path].push(await page.evaluate(() => vk.stats.firstFrame));
+        }
+        await context.close();
+      }
     }
   }
+  minimalServer.close();
+
+  // A first visit's bytes, with the service worker, from a server whose answers
+  // may be kept (and must be checked again before use), against the page alone:
+  // the same page with the service worker refused.
+  const keepable = await serve(webDir, 'no-cache');
+  const visits = {};
+  for (const path of ['', 'vornek.html']) {
+    const other = path ? /^\/(index\.html|vktutor\.)/ : /^\/(vornek\.|phone\.)/;
+    const kept = () => caches.keys().then((k) => k.length ? caches.open(k[0]).then((c) => c.keys()).then((r) => r.length >= 11) : false);
+    let context = await browser.createBrowserContext();
+    let page = await context.newPage();
+    const withWorker = await visitBytes(page, keepable, path, kept, other);
+    await context.close();
+    context = await browser.createBrowserContext();
+    page = await context.newPage();
+    await page.evaluateOnNewDocument(() => {
+      Object.defineProperty(navigator, 'serviceWorker', { get: () => undefined });
+    });
+    const alone = await visitBytes(page, keepable, path, () => window.vk && vk.stats.frames > 0 && vk.waiter, other);
+    await context.close();
+    visits[path] = { withWorker, alone: alone.own };
+  }
+  keepable.close();
 
   // Keys: the menu's bar down and up, then a page of lesson 3's schedule down and up.
   const page = await browser.newPage();
@@ -103,9 +190,17 @@ try {
     return `  ${f.padEnd(22)} ${String(bytes.length).padStart(8)} ${String(g).padStart(8)} ${String(b).padStart(8)}`;
   });
 
-  for (const [path, times] of Object.entries(first))
+  for (const [path, times] of Object.entries(first)) {
     console.log(`First full frame from the load of ${path || 'index.html'}, cold cache (${runs} runs): median ` +
       `${ms(median(times))}, 95th percentile ${ms(p95(times))}, slowest ${ms(Math.max(...times))}`);
+    const peer = minimal[path];
+    console.log(`  beside the minimal page of the same text: median ${ms(median(peer))}, 95th percentile ` +
+      `${ms(p95(peer))}; ratio of the medians ${(median(times) / median(peer)).toFixed(2)} (aim at most 1.5)`);
+  }
+  for (const [path, v] of Object.entries(visits))
+    console.log(`First visit to ${path || 'index.html'}, bytes over the wire: the page alone ${v.alone}; with the ` +
+      `service worker, for its own files ${v.withWorker.own} (${(v.withWorker.own / v.alone).toFixed(2)}x, aim ` +
+      `at most 1.25), with the other program kept at idle too ${v.withWorker.all} (${(v.withWorker.all / v.alone).toFixed(2)}x)`);
   console.log(`Key event to updated rows, menu bar Down/Up (${keyRounds} keys): median ${ms(median(menu))}, ` +
     `95th percentile ${ms(p95(menu))}, slowest ${ms(Math.max(...menu))}`);
   console.log(`Key event to updated rows, lesson 3 schedule Home/End (${keyRounds} keys): median ` +
@@ -118,4 +213,5 @@ try {
 } finally {
   await browser.close();
   server.close();
+  if (minimalDir) rmSync(minimalDir, { recursive: true, force: true });
 }

@@ -18,8 +18,11 @@ const types = {
   '.webmanifest': 'application/manifest+json',
 };
 
-// Serve the files of dir; anything else, or outside it, is not found.
-export async function serve(dir) {
+// Serve the files of dir; anything else, or outside it, is not found. Every
+// answer carries the cache header given (by default none may be kept); stats
+// counts the bytes of the files served, in all and by file.
+export async function serve(dir, cacheControl = 'no-store') {
+  const stats = { bytes: 0, files: {} };
   const server = createServer(async (req, res) => {
     const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname));
     const name = path === '/' ? '/index.html' : path;
@@ -30,7 +33,9 @@ export async function serve(dir) {
     }
     try {
       const body = await readFile(join(dir, name));
-      res.writeHead(200, { 'Content-Type': type, 'Cache-Control': 'no-store' }).end(body);
+      stats.bytes += body.length;
+      stats.files[name] = (stats.files[name] || 0) + body.length;
+      res.writeHead(200, { 'Content-Type': type, 'Cache-Control': cacheControl }).end(body);
     } catch {
       res.writeHead(404).end();
     }
@@ -41,7 +46,7 @@ export async function serve(dir) {
     server.close();
     server.closeAllConnections();
   };
-  return { url: `http://127.0.0.1:${server.address().port}/`, close };
+  return { url: `http://127.0.0.1:${server.address().port}/`, close, stats };
 }
 
 // The chromium to drive: VK_CHROMIUM, else the first of the usual names on PATH.
