@@ -11,9 +11,10 @@
 
 namespace {
 
-constexpr double check_share = 1e-9; // a price's rest allowed, as a share of the price
-constexpr long double reach = 40;    // the yield search in log(1 + y/f): from e^-40 to e^40
-constexpr int search_steps = 300;    // bound on the yield search's steps
+constexpr double check_share = 1e-9;        // a price's rest allowed, as a share of the price
+constexpr long double reach = 40;           // the yield search in log(1 + y/f): from e^-40 to e^40
+constexpr int search_steps = 300;           // bound on the yield search's steps
+constexpr long double lopsided_ratio = 1e3; // rests this far apart: halve, not the chord
 constexpr int months_year = 12;
 
 // The coupon date k periods before maturity.
@@ -147,7 +148,8 @@ int bond_price(const BondInputs &in, double *price, const char **why) {
 }
 
 // The price falls as the yield rises: the root in t = log(1 + y/f) is bracketed
-// between the ends of the search and found by regula falsi (Illinois), then put
+// between the ends of the search and found by regula falsi (Illinois) with halving
+// while the ends' rests are far apart, then put
 // back into the price.
 int bond_yield(const BondInputs &in, double *yield, const char **why) {
     BondPeriod p;
@@ -164,8 +166,10 @@ int bond_yield(const BondInputs &in, double *yield, const char **why) {
     }
     int side = 0;
     for (int step = 0; step < search_steps && hi - lo > 1e-19L * (1 + std::fabs(lo)); step++) {
+        // Halving while one end's rest dwarfs the other's, where the chord creeps.
         long double t = (lo * f_hi - hi * f_lo) / (f_hi - f_lo);
-        if (!(t > lo && t < hi)) t = (lo + hi) / 2;
+        bool lopsided = -f_hi > lopsided_ratio * f_lo || f_lo > lopsided_ratio * -f_hi;
+        if (lopsided || !(t > lo && t < hi)) t = (lo + hi) / 2;
         long double f = rest(t);
         if (f == 0) {
             lo = hi = t;
