@@ -123,6 +123,17 @@ TEST(ToolsMenu, DateFormIntoX) {
     EXPECT_EQ(stack_line(r.snaps[2], 2), padded("  Y=7.13", 20)); // lifted by the next number
 }
 
+// The help's example: the date from Y and the days from X, Enter twice.
+TEST(ToolsMenu, DateFromTheStack) {
+    RunResult r =
+        run_calc(type("3.152027") + Keys{kc_enter} + type("120") +
+                 Keys{kc_shift_f4, kc_down, kc_enter, kc_enter, kc_enter, hl_snap} + quit);
+    ASSERT_EQ(r.snaps.size(), 1u);
+    EXPECT_EQ(display_line(r.snaps[0]), " 2027-07-13 Tuesday ");
+    EXPECT_EQ(stack_line(r.snaps[0], 3), padded("  X=7.13", 20));
+    EXPECT_EQ(stack_line(r.snaps[0], 2), padded("  Y=120.00", 20));
+}
+
 // o turns the order to day.monthyear; Y and X are two dates: 120 days apart.
 TEST(ToolsMenu, DaysFromTheStackInDayOrder) {
     RunResult r =
