@@ -16,6 +16,10 @@ constexpr long double reach = 40;           // the yield search in log(1 + y/f):
 constexpr int search_steps = 300;           // bound on the yield search's steps
 constexpr long double lopsided_ratio = 1e3; // rests this far apart: halve, not the chord
 constexpr int months_year = 12;
+constexpr long double wide_bracket =
+    0.1L; // wider than this in log(1 + y/f), lopsided ends are halved
+constexpr long double stop_share = 1e-15L; // a rest this small a share of the price ends the search
+constexpr long double initial_step = 0.01L; // the first bracket's half-width in log(1 + y/f)
 
 // The coupon date k periods before maturity.
 Date coupon_date(const BondInputs &in, long k) {
@@ -84,6 +88,43 @@ bool price_fits(const BondInputs &in, const BondPeriod &p, long double t, double
     long double exact = price_by_terms(in, p, t, &gross);
     return std::isfinite(price) && std::isfinite(double(exact)) &&
            std::fabs(exact - price) <= check_share * gross;
+}
+
+// Bracket the root of rest in t near the simple yield (the coupon and the
+// redemption's gain spread over the years left, over the mean of price and
+// redemption), widening the bracket until the rest changes sign or the search's
+// ends are reached. 1 with the bracket and its rests, or 0 when the ends do not
+// bracket a root.
+template <class Rest>
+int bracket(const BondInputs &in, const BondPeriod &p, Rest rest, long double *lo, long double *hi,
+            long double *f_lo, long double *f_hi) {
+    long double years = (p.coupons - 1 + p.dsc / p.e) / in.freq;
+    long double guess =
+        ((long double)in.coupon + (in.redemption - in.price) / std::fmax(years, 0.25L)) /
+        ((in.redemption + in.price) / 2) / 100;
+    long double t = std::log1p(std::fmax(std::fmin(guess / in.freq, 1.0L), -0.5L));
+    long double step = initial_step;
+    *lo = t - step;
+    *hi = t + step;
+    *f_lo = rest(*lo);
+    *f_hi = rest(*hi);
+    while (!(*f_lo >= 0 && *f_hi <= 0)) {
+        if (*lo <= -reach && *hi >= reach) return 0;
+        step *= 4;
+        if (!(*f_lo >= 0)) {
+            *hi = *lo;
+            *f_hi = *f_lo;
+            *lo = std::fmax(*lo - step, -reach);
+            *f_lo = rest(*lo);
+        } else {
+            *lo = *hi;
+            *f_lo = *f_hi;
+            *hi = std::fmin(*hi + step, reach);
+            *f_hi = rest(*hi);
+        }
+        if ((*lo <= -reach && !(*f_lo >= 0)) || (*hi >= reach && !(*f_hi <= 0))) return 0;
+    }
+    return 1;
 }
 
 } // namespace
@@ -159,19 +200,21 @@ int bond_yield(const BondInputs &in, double *yield, const char **why) {
         return 0;
     }
     auto rest = [&](long double t) { return price_at(in, p, t) - in.price; };
-    long double lo = -reach, hi = reach, f_lo = rest(lo), f_hi = rest(hi);
-    if (!(f_lo >= 0) || !(f_hi <= 0)) {
+    long double lo = -reach, hi = reach, f_lo = 0, f_hi = 0;
+    if (!bracket(in, p, rest, &lo, &hi, &f_lo, &f_hi)) {
         *why = "no yield gives price";
         return 0;
     }
     int side = 0;
     for (int step = 0; step < search_steps && hi - lo > 1e-19L * (1 + std::fabs(lo)); step++) {
-        // Halving while one end's rest dwarfs the other's, where the chord creeps.
+        // Halving while a wide bracket's one end's rest dwarfs the other's, where
+        // the chord creeps.
         long double t = (lo * f_hi - hi * f_lo) / (f_hi - f_lo);
-        bool lopsided = -f_hi > lopsided_ratio * f_lo || f_lo > lopsided_ratio * -f_hi;
+        bool lopsided = hi - lo > wide_bracket &&
+                        (-f_hi > lopsided_ratio * f_lo || f_lo > lopsided_ratio * -f_hi);
         if (lopsided || !(t > lo && t < hi)) t = (lo + hi) / 2;
         long double f = rest(t);
-        if (f == 0) {
+        if (std::fabs(f) <= stop_share * in.price) {
             lo = hi = t;
             break;
         }
