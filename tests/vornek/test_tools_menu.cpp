@@ -251,3 +251,29 @@ TEST(ToolsMenu, StatisticsFromPairs) {
 }
 
 } // namespace
+
+namespace {
+
+// F10 in the menu shows the help at the tools' section; ESC brings the menu back.
+TEST(ToolsMenu, HelpAtTheTools) {
+    RunResult r = run_calc(Keys{kc_shift_f4, kc_f10, hl_snap, kc_esc, hl_snap, kc_esc} + quit);
+    ASSERT_EQ(r.snaps.size(), 2u);
+    EXPECT_EQ(screen_span(r.snaps[0], 13, 3, 36), "THE TOOLS (Shift-F4 and Shift-F5)");
+    EXPECT_EQ(join_rows(screen_text(r.snaps[1])), join_rows(menu_screen));
+}
+
+// Clear forgets the pairs once asked with y; n is then 0 and a mean is refused.
+TEST(ToolsMenu, ClearForgetsThePairs) {
+    RunResult r =
+        run_calc(type("4") + Keys{kc_enter} + type("2") +
+                 Keys{'z', kc_shift_f5, kc_end, kc_enter, hl_snap, 'y', kc_shift_f5, kc_home,
+                      kc_down, kc_enter, hl_snap, ' ', kc_shift_f5, kc_home, kc_enter, hl_snap} +
+                 quit);
+    ASSERT_EQ(r.snaps.size(), 3u);
+    EXPECT_EQ(screen_span(r.snaps[0], 12, 28, 52), "Forget every pair? (y/n)");
+    EXPECT_EQ(screen_span(r.snaps[1], 7, 5, 17), "No statistic");
+    EXPECT_EQ(screen_span(r.snaps[1], 8, 5, 12), "no data");
+    EXPECT_EQ(shown_value(r.snaps[2]), "0.00");
+}
+
+} // namespace
