@@ -175,6 +175,13 @@ TEST(CliTools, StatsOfStandardInput) {
     r = run_vornek({"stats"}, "", &mixed);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "n=2\nmean_x=5\ns_x=1.4142135623730951\n");
+    r = run_vornek({"stats", "--help"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.rfind("Usage: vornek stats < DATA\n", 0), 0u);
+    r = run_vornek({"stats", "data.txt"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err,
+              "vornek: data.txt: stats takes no arguments; the data come from standard input\n");
     std::string bad = "1\n2\n3,x\n";
     r = run_vornek({"stats"}, "", &bad);
     EXPECT_EQ(r.status, 2);
