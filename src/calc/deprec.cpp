@@ -21,6 +21,7 @@ long double year_amount(int method, const DepInputs &in, int year) {
     return base * (in.life - year + 1) / digits;
 }
 
+// Why the inputs cannot be used, or null.
 const char *inputs_unusable(int method, const DepInputs &in) {
     if (method < 0 || method >= dep_count) return "unknown method";
     if (!std::isfinite(in.cost) || in.cost < 0) return "cost must be >= 0";

@@ -11,6 +11,7 @@ namespace {
 constexpr double check_share = 1e-12; // the round trip's rest allowed, relative
 constexpr double periods_max = 1e9;   // most compounding periods a year
 
+// Why a count of compounding periods cannot be used, or null.
 const char *periods_unusable(double k) {
     if (!std::isfinite(k) || k != std::trunc(k) || k < 0 || k > periods_max)
         return "periods whole 0 to 1e9";
@@ -34,6 +35,7 @@ bool trip_fits(long double back, double rate) {
     return back == rate || std::fabs(back - rate) <= check_share * std::fabs(rate);
 }
 
+// Give why and 0.
 int fail(const char **why, const char *text) {
     *why = text;
     return 0;
@@ -41,6 +43,7 @@ int fail(const char **why, const char *text) {
 
 } // namespace
 
+// Nominal to effective, then back to the nominal rate.
 int interest_effective(double nominal, double periods, double *effective, const char **why) {
     const char *bad = periods_unusable(periods);
     if (bad) return fail(why, bad);
@@ -55,6 +58,7 @@ int interest_effective(double nominal, double periods, double *effective, const 
     return 1;
 }
 
+// Effective to nominal, then back to the effective rate.
 int interest_nominal(double effective, double periods, double *nominal, const char **why) {
     const char *bad = periods_unusable(periods);
     if (bad) return fail(why, bad);

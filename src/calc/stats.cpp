@@ -16,6 +16,7 @@ namespace {
 constexpr double check_share = 1e-9; // an estimate's rest allowed, as a share of its terms
 constexpr double r_slack = 1e-12;    // how far beyond 1 rounding may carry r
 
+// Give why and 0.
 int fail(const char **why, const char *text) {
     *why = text;
     return 0;
@@ -50,10 +51,12 @@ double deviations(double sab, double sa, double sb, double n) {
 
 } // namespace
 
+// A pair's terms added to the sums.
 int stat_add(StatSums &s, double x, double y, const char **why) {
     return shifted_step(s, x, y, 1, why);
 }
 
+// A pair's terms taken out of the sums, once there is one.
 int stat_remove(StatSums &s, double x, double y, const char **why) {
     if (!(s.n >= 1)) return fail(why, "no data to remove");
     return shifted_step(s, x, y, -1, why);

@@ -15,6 +15,7 @@ namespace {
 const char *const stat_marks[stat_results] = {"n",     "MEAN X", "S X", "MEAN Y", "S Y",   "R",
                                               "SLOPE", "INTCPT", "Y^",  "X^",     "W MEAN"};
 
+// The error box's two lines, and the failure.
 EntryResult refuse(const char *first, const char *second) {
     entry_why[0] = first;
     entry_why[1] = second;
@@ -23,6 +24,7 @@ EntryResult refuse(const char *first, const char *second) {
 
 } // namespace
 
+// The order as the forms' titles name it.
 const char *tool_date_order_name() {
     return tools_state.date_order == date_day_month ? "DD.MMYYYY" : "MM.DDYYYY";
 }
@@ -68,6 +70,7 @@ EntryResult tool_stat_result_key(int what) {
     return entry_done;
 }
 
+// No pairs: the sums start again from zero.
 void tool_stat_clear() {
     tools_state.stats = {};
 }
@@ -84,6 +87,7 @@ EntryResult tool_convert_key(int to_effective) {
     return entry_done;
 }
 
+// Month first to day first and back.
 void tool_date_order_step() {
     tools_state.date_order =
         short(tools_state.date_order == date_month_day ? date_day_month : date_month_day);
