@@ -1,5 +1,5 @@
-# Bash completion for vornek: its commands and options, the registers solve
-# computes, the schedules' kinds and flags, the NAME= names and the words some of
+# Bash completion for vornek: its commands and options, the registers and tools
+# solve computes, the schedules' kinds and flags, the NAME= names and the words some of
 # them take. It needs bash alone; where bash-completion is installed it loads this
 # file by the command's name from share/bash-completion/completions.
 
@@ -24,6 +24,8 @@ _vornek() {
         case $name in
             pmt-mode) values="even part-skip with-cfs" ;;
             amort) values="actuarial straight-line rule-of-78 accrued" ;;
+            basis) values="actual 30/360" ;;
+            periods) values="continuous" ;;
         esac
         local -a found
         read -r -a found <<<"$(compgen -W "$values" -- "$value" | tr '\n' ' ')"
@@ -36,12 +38,24 @@ _vornek() {
     fi
 
     if [[ $count -le 1 ]]; then
-        choices="solve schedule --reset --help -h --version"
+        choices="solve schedule stats --reset --help -h --version"
     elif [[ $command == solve && $count -eq 2 ]]; then
-        choices="n i pv pmt fv irr - --help"
+        choices="n i pv pmt fv irr days date price ytm accrued sl soyd db effective nominal - --help"
     elif [[ $command == schedule && $count -eq 2 ]]; then
         choices="payment partial irr --help"
     elif [[ ($command == solve && ${words[2]} != -) || $command == schedule ]]; then
+        # The tools' own names.
+        case $command:${words[2]} in
+            solve:days) names="from= to= basis=" ;;
+            solve:date) names="from= days=" ;;
+            solve:price) names="settle= maturity= coupon= yield= freq= basis= redemption=" ;;
+            solve:ytm) names="settle= maturity= coupon= price= freq= basis= redemption=" ;;
+            solve:accrued) names="settle= maturity= coupon= freq= basis=" ;;
+            solve:sl | solve:soyd) names="cost= salvage= life= year=" ;;
+            solve:db) names="cost= salvage= life= year= factor=" ;;
+            solve:effective) names="nominal= periods=" ;;
+            solve:nominal) names="effective= periods=" ;;
+        esac
         # The names not given yet, and for a schedule its flags.
         local n w given
         for n in $names; do

@@ -60,6 +60,11 @@ echo "== Many solves in one process (vornek solve -) beside node with formulajs 
 "$python" bench/vornek/batch_vs_formulajs.py --program "$build/vornek" --work "$build"
 
 echo
+echo "== The dates, bond, depreciation, statistics and conversion tools; vornek stats beside Python"
+"$build/bench/bench_tools"
+"$python" bench/vornek/stats_vs_python.py --program "$build/vornek" --work "$build"
+
+echo
 echo "== The calculator's memory: the state's text per key, its atomic write"
 VORNEK_BENCH_DIR="$build" "$build/bench/bench_persist"
 

@@ -678,7 +678,7 @@ const vkPadKeys = [
   ['\u2191', 'Up', 'ArrowUp'], ['\u2193', 'Down', 'ArrowDown'], ['\u2190', 'Left', 'ArrowLeft'],
   ['\u2192', 'Right', 'ArrowRight'], ['PgUp', 'PgUp', 'PageUp'], ['PgDn', 'PgDn', 'PageDown'],
   ['Home'], ['End'], ['Ins', 'Ins', 'Insert'], ['Del', 'Del', 'Delete'], ['\u232b', 'Backspace', 'Backspace'],
-  ...'s x c f k t p A d a g h m H T R w v l % ^ q \\ e y n S D P L E B V C'.split(' ').map((k) => [k]),
+  ...'s x c f k t p A d a g h m H T R w v l % ^ q \\ e y n S D P L E B V C z Z o'.split(' ').map((k) => [k]),
 ];
 const vkLatchKeys = [['SHFT', vkModShift], ['ALT', vkModAlt], ['CTRL', vkModCtrl]];
 const vkLatched = { mods: 0, buttons: [] };

@@ -27,6 +27,7 @@
 #include "calc/calc.h"
 #include "calc/state.h"
 #include "calc/storage.h"
+#include "calc/tools.h"
 
 // ---- [fields] ---------------------------------------------------------------------------
 
@@ -83,6 +84,15 @@ static const PersistField persist_fields[] = {
     {"fin_shown", kind_flag, &vk_displays.fin, 0, 0, 0, 0, 1},
     {"stack_shown", kind_flag, &vk_displays.stack, 0, 0, 0, 0, 1},
     {"status_shown", kind_flag, &vk_displays.status, 0, 0, 0, 0, 1},
+    {"date_order", kind_short, &tools_state.date_order, 0, 0, 0, 0, 1},
+    {"stat_n", kind_whole, &tools_state.stats.n, 0, 0, 0, 0, 1e15},
+    {"stat_shift_x", kind_real, &tools_state.stats.shift_x, 0, 0, 0, 0, 0},
+    {"stat_shift_y", kind_real, &tools_state.stats.shift_y, 0, 0, 0, 0, 0},
+    {"stat_sx", kind_real, &tools_state.stats.sx, 0, 0, 0, 0, 0},
+    {"stat_sy", kind_real, &tools_state.stats.sy, 0, 0, 0, 0, 0},
+    {"stat_sxx", kind_real, &tools_state.stats.sxx, 0, 0, 0, 0, 0},
+    {"stat_syy", kind_real, &tools_state.stats.syy, 0, 0, 0, 0, 0},
+    {"stat_sxy", kind_real, &tools_state.stats.sxy, 0, 0, 0, 0, 0},
 };
 
 // Bytes from one entry of an indexed field to the next.
@@ -114,6 +124,7 @@ void persist_defaults() {
     sto_clear();
     factors.fac[0] = 0.0;
     vk_displays = {1, 1, 1};
+    tools_state = {};
 }
 
 // Make the display format follow the decimals, as the 'd' setting does.

@@ -4,7 +4,8 @@
 //
 // Kept: the financial registers, the ten stack levels, the settings, both tables
 // and cf_last, the five report headings and printer codes, the memo, and which
-// of the three displays are shown (vk_displays). Nothing else: not the screen,
+// of the three displays are shown (vk_displays), the statistics sums and the
+// date order of the tools (tools_state). Nothing else: not the screen,
 // not a number being typed. The ten storage registers too, as "sto[k]" lines
 // where they are not zero; a file without them reads as all zero.
 #pragma once

@@ -70,6 +70,8 @@ void strip_headings();
 void strip_yields();
 // The keys of the rates editor.
 void strip_rates();
+// The keys of a tool's form.
+void strip_tool_form();
 
 // ---- Messages and banners -------------------------------------------------------
 KeyCode show_error(int count, const char *const *lines);

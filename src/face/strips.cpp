@@ -196,3 +196,19 @@ static const KeyStrip rates_strip = {{
 void strip_rates() {
     strip_write(rates_strip);
 }
+
+// ---- A tool's form ---------------------------------------------------------------
+
+static const KeyStrip tool_form_strip = {{
+    {" ESC=leave form F10=help ENTER=store, next field F2=compute into X",
+     {},
+     {{1, 3}, {16, 3}, {25, 5}, {49, 2}}},
+    {" %c=down 1 field %c=up 1 field BKSP=delete a digit s=change sign",
+     {arrow_down, arrow_up},
+     {{1, 1}, {16, 1}, {29, 4}, {49, 1}}},
+}};
+
+// The keys of a tool's form.
+void strip_tool_form() {
+    strip_write(tool_form_strip);
+}

@@ -9,6 +9,7 @@
 
 #include "calc/shell.h"
 #include "calc/storage.h"
+#include "calc/tools.h"
 #include "face/face.h"
 #include "help/help.h"
 #include "reports/reports.h"
@@ -180,6 +181,20 @@ int vk_key(KeyCode key) {
         result = yields_menu();
         fin_code = reg_i + 1;
         break;
+    case kc_shift_f4:
+        result = tools_menu();
+        break;
+    case kc_shift_f5:
+        result = stats_menu();
+        break;
+    case 'z':
+    case 'Z':
+        result = tool_stat_key(key == 'Z');
+        break;
+    case 'o':
+        tool_date_order_step();
+        show_display(tools_state.date_order ? " DATES DD.MMYYYY" : " DATES MM.DDYYYY");
+        return 0;
     case kc_f9:
         ed_factors();
         strip_main();
@@ -246,6 +261,9 @@ int vk_key(KeyCode key) {
     if (result == entry_refused) beep();
     if (result == entry_failed) vk_failed();
     vk_refresh(fin_code);
+    // A date computed by the tools shows as a date until the next key.
+    if (key == kc_shift_f4 && result == entry_done && tools_date_note[0])
+        show_display(tools_date_note);
     return 0;
 }
 

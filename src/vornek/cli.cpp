@@ -27,6 +27,7 @@
 #include "reports/reports.h"
 #include "calc/solver.h"
 #include "calc/yields.h"
+#include "vornek/cli_tools.h"
 #include "vornek/vornek.h"
 
 // ---------------------------------------------------------------- [messages]
@@ -223,7 +224,7 @@ static const char *const cli_names[name_count] = {
 
 // The commands, the registers solve computes and the schedules.
 enum CliCommand { command_solve, command_schedule };
-static const char *const cli_commands[] = {"solve", "schedule"};
+static const char *const cli_commands[] = {"solve", "schedule", "stats"};
 constexpr int target_irr = solve_fv + 1;     // solve's register after the five of the solver
 constexpr int target_tools = target_irr + 1; // solve's first yield tool, NPV
 static const char *const solve_targets[] = {"n",  "i",   "pv",   "pmt", "fv",  "irr", "npv", "nfv",
@@ -708,6 +709,10 @@ static int cli_run(int count, char **arguments, FILE *out, FILE *err) {
     cli.out = out;
     cli.err = err;
     cli.command = strcmp(arguments[1], "solve") == 0 ? command_solve : command_schedule;
+    // The tools' words (days, date, price, ...) have their own arguments.
+    int tool_status =
+        cli.command == command_solve ? cli_tools_solve(count, arguments, out, err) : -1;
+    if (tool_status >= 0) return tool_status;
     calc_defaults();
     entry_reset();
     int batch = rpt_batch;
@@ -715,6 +720,7 @@ static int cli_run(int count, char **arguments, FILE *out, FILE *err) {
     int status = cli_arguments(count, arguments);
     if (!status && cli.help) {
         fputs(cli_usage, out);
+        if (cli.command == command_solve) fputs(cli_tools_usage, out);
         status = cli_flush();
     } else if (!status) {
         status = cli.command == command_solve ? cli_solve() : cli_schedule();
@@ -798,6 +804,8 @@ int cli_batch(FILE *in, FILE *out, FILE *err) {
 int cli_main(int count, char **arguments, FILE *out, FILE *err) {
     if (count < 2 || !cli_command(arguments[1]))
         return cli_fail(err, cli_status_usage, "command", "solve or schedule expected");
+    if (strcmp(arguments[1], "stats") == 0)
+        return cli_tools_stats(count, arguments, stdin, out, err);
     if (strcmp(arguments[1], "solve") == 0 && count >= 3 && strcmp(arguments[2], "-") == 0) {
         if (count > 3)
             return cli_fail(err, cli_status_usage, "-",

@@ -115,6 +115,16 @@ void export_offer(int schedule);
 int export_write(int schedule);
 // The file a schedule's CSV goes to.
 const char *export_file_name(int schedule);
+// ---- The tools and statistics menus ------------------------------------------------------
+
+// Run the tools menu (Shift-F4) until Enter or ESC: the dates, bond and
+// depreciation tools through a form, the conversions from X and Y; the answer
+// into X, the error lines in entry_why when it failed.
+EntryResult tools_menu();
+// Run the statistics menu (Shift-F5): a result of the pairs into X, or clear them.
+EntryResult stats_menu();
+// The date a tool just computed, as the display line shows it, or empty.
+extern char tools_date_note[40];
 
 // ---- The full-screen calculator -------------------------------------------------------
 

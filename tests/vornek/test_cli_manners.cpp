@@ -275,9 +275,9 @@ struct CompletionCase {
 // names of NAME=VALUE and the words of pmt-mode and amort, as vornek --help and
 // vornek solve --help list them.
 const std::vector<CompletionCase> completion_cases = {
-    {"vornek s", "[solve][schedule]"},
+    {"vornek s", "[solve][schedule][stats]"},
     {"vornek --r", "[--reset]"},
-    {"vornek solve p", "[pv][pmt]"},
+    {"vornek solve p", "[pv][pmt][price]"},
     {"vornek solve i", "[i][irr]"},
     {"vornek schedule p", "[payment][partial]"},
     {"vornek schedule irr --", "[--printed][--csv]"},
@@ -287,6 +287,11 @@ const std::vector<CompletionCase> completion_cases = {
     {"vornek schedule payment pmt-mode=", "[even][part-skip][with-cfs]"},
     {"vornek schedule payment amort=s", "[straight-line]"},
     {"vornek solve pmt c", "[cf=][codes=]"},
+    {"vornek solve date ", "[from=][days=]"},
+    {"vornek solve days from=2027-01-01 b", "[basis=]"},
+    {"vornek solve days from=2027-01-01 basis=", "[actual][30/360]"},
+    {"vornek solve effective periods=c", "[continuous]"},
+    {"vornek solve db cost=1 f", "[factor=]"},
     {"vornek frobnicate ", ""},
 };
 

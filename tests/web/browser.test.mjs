@@ -356,7 +356,7 @@ test('the calculator\'s screens are the headless calculator\'s, lesson 3\'s loan
 // Every on-screen key's name, as the key strips write it.
 const padNames = ['SHFT', 'ALT', 'CTRL', 'ESC', 'Enter', ...'0123456789'.split(''), '.', '+', '-', '*', '/',
   ...Array.from({ length: 10 }, (_, k) => `F${k + 1}`),
-  ...'s x c f k t p A d a g h m H T R w v l % ^ q \\ e y n S D P L E B V C'.split(' '),
+  ...'s x c f k t p A d a g h m H T R w v l % ^ q \\ e y n S D P L E B V C z Z o'.split(' '),
   'Up', 'Down', 'Left', 'Right', 'PgUp', 'PgDn', 'Home', 'End', 'Ins', 'Del', 'Backspace'];
 
 // Tap an on-screen key by its name.
@@ -400,6 +400,23 @@ test('on a phone every key is a button to tap, lesson 3\'s loan can be worked, a
     assert.equal(kept.split('\n')[0], 'vornek-state 1');
     await page.close();
   }
+});
+
+test('the tools and statistics are reached by the buttons: SHFT F4 and F5, z and o', async () => {
+  const page = await openPage('vornek.html', { width: 1280, height: 800, hasTouch: true });
+  // 12 periods in Y, 12 % in X: the effective rate, 1.01^12 - 1.
+  for (const name of ['1', '2', 'Enter', '1', '2', 'SHFT', 'F4', 'End', 'Up', 'Enter']) await tapKey(page, name);
+  assert.equal(await displayLine(page), (100 * (1.01 ** 12 - 1)).toFixed(2));
+  // Pairs (1, 2) and (3, 8) added with z: X shows n, and their line's slope is 3.
+  for (const name of ['c', '2', 'Enter', '1', 'z', '8', 'Enter', '3', 'z']) await tapKey(page, name);
+  assert.equal(await displayLine(page), '2.00');
+  for (const name of ['SHFT', 'F5', ...Array(6).fill('Down'), 'Enter']) await tapKey(page, name);
+  assert.equal(await displayLine(page), '3.00');
+  // o switches the date order, said in the display line.
+  await tapKey(page, 'o');
+  assert.equal(await displayLine(page), 'DATES DD.MMYYYY');
+  await tapKey(page, 'o');
+  await page.close();
 });
 
 test('the keys of the keypad picture can be tapped', async () => {
