@@ -92,7 +92,7 @@ static void vk_schedule(KeyCode key) {
     if (key == kc_alt_f2 || key == kc_ctrl_f2)
         amort_irr(dest);
     else if (settings.pmt_mode == 0)
-        amort_payment(dest);
+        amort_payment(dest, end_settled);
     else
         amort_partial(dest);
     strip_main();

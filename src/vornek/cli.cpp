@@ -478,81 +478,6 @@ static int cli_solve() {
 
 // --------------------------------------------------------------------- [csv]
 
-// Words a report line may hold: the period, six amounts, and room to spare.
-constexpr int line_words_max = 16;
-
-// The words of a line, split at blanks.
-struct CliWords {
-    int count;                        // all the words, also those beyond line_words_max
-    const char *word[line_words_max]; // where each word starts
-    int length[line_words_max];       // and its length
-};
-
-// Split a line into its words, keeping the first line_words_max.
-static CliWords cli_words(const char *line) {
-    CliWords w = {};
-    for (const char *p = line; *p;) {
-        while (*p == ' ') p++;
-        if (!*p) break;
-        const char *start = p;
-        while (*p && *p != ' ') p++;
-        if (w.count < line_words_max) {
-            w.word[w.count] = start;
-            w.length[w.count] = int(p - start);
-        }
-        w.count++;
-    }
-    return w;
-}
-
-// Tell whether a word is a whole number, or (cents set) an amount with two decimals.
-static int cli_numeral(const char *word, int length, int cents) {
-    int k = word[0] == '-' ? 1 : 0, digits = 0;
-    while (k < length && word[k] >= '0' && word[k] <= '9') k++, digits++;
-    if (!cents) return digits > 0 && k == length;
-    return digits > 0 && k + 3 == length && word[k] == '.' && word[k + 1] >= '0' &&
-           word[k + 1] <= '9' && word[k + 2] >= '0' && word[k + 2] <= '9';
-}
-
-// Tell whether a line is a rule of ch: ch and blanks only, ch at least once.
-static int cli_rule(const char *line, char ch) {
-    if (!line || !strchr(line, ch)) return 0;
-    for (const char *p = line; *p; p++)
-        if (*p != ch && *p != ' ') return 0;
-    return 1;
-}
-
-// Tell whether the words from first on are all amounts.
-static int cli_amounts(const CliWords &w, int first) {
-    if (w.count > line_words_max) return 0;
-    for (int k = first; k < w.count; k++)
-        if (!cli_numeral(w.word[k], w.length[k], 1)) return 0;
-    return 1;
-}
-
-// Write one CSV line: the period, the factor column if the schedule has one, the
-// amounts and the kind.
-static void cli_csv_line(FILE *out, const CliWords &w, int first, int period, int factor,
-                         int factors, const char *kind) {
-    char text[256];
-    snprintf(text, sizeof text, "%.*s", period ? w.length[0] : 0, period ? w.word[0] : "");
-    cli_csv_field(out, text);
-    if (factors) {
-        snprintf(text, sizeof text, "%.*s", factor >= 0 ? w.length[factor] : 0,
-                 factor >= 0 ? w.word[factor] : "");
-        fputc(',', out);
-        cli_csv_field(out, text);
-    }
-    for (int k = first; k < w.count; k++) {
-        snprintf(text, sizeof text, "%.*s", w.length[k], w.word[k]);
-        fputc(',', out);
-        cli_csv_field(out, text);
-    }
-    fputc(',', out);
-    cli_csv_field(out, kind);
-    fputc('\n', out);
-}
-
 // Write a CSV field, quoted when it must be.
 void cli_csv_field(FILE *out, const char *text) {
     if (!strpbrk(text, ",\"\r\n")) {
@@ -567,49 +492,13 @@ void cli_csv_field(FILE *out, const char *text) {
     fputc('"', out);
 }
 
-// Read the screen report's lines back into CSV rows: a row starts with its
-// number; a subtotal block is the line of amounts between two "-" rules; the
-// totals are the line of amounts before the "=" rule. 0, or a status.
-static int cli_csv(FILE *out) {
-    int accrued = settings.amort_mode == 3 && cli.target != schedule_irr;
-    int factors = cli.target == schedule_partial;
-    int amounts = 4 + accrued;     // payment (or flow) to balance, accrued
-    int block = amounts + factors; // amounts of a subtotal line
-    fprintf(out, "period,%s%s,interest,principal,balance%s,kind\n", factors ? "factor," : "",
-            cli.target == schedule_irr ? "cash_flow" : "payment",
-            accrued ? ",accrued_interest" : "");
-    char *const *lines = report_buffer.lines;
-    int k = 0;
-    for (; k < report_buffer.count; k++) {
-        CliWords w = cli_words(lines[k]);
-        if (w.count == 0) continue;
-        const char *before = k > 0 ? lines[k - 1] : nullptr;
-        const char *after = k + 1 < report_buffer.count ? lines[k + 1] : nullptr;
-        if (cli_numeral(w.word[0], w.length[0], 0)) {
-            if (w.count != 1 + factors + amounts || !cli_amounts(w, 1)) break;
-            cli_csv_line(out, w, 1 + factors, 1, factors ? 1 : -1, factors, "row");
-        } else if (!cli_amounts(w, 0)) {
-            continue; // the headings and the rules
-        } else if (cli_rule(before, '-') && cli_rule(after, '-') && w.count == block) {
-            cli_csv_line(out, w, factors, 0, -1, factors, "subtotal");
-        } else if (cli_rule(after, '=') && w.count == amounts) {
-            cli_csv_line(out, w, 0, 0, -1, factors, "total");
-        } else {
-            break;
-        }
-    }
-    if (k == report_buffer.count) return 0;
-    return cli_fail(cli.err, cli_status_none, "csv", "line %d cannot be read back: %s", k + 1,
-                    lines[k]);
-}
-
 // ---------------------------------------------------------------- [schedule]
 
 // Run the schedule's generator to a destination.
 static void cli_generate(int report_dest) {
     rpt_refusal[0] = rpt_refusal[1] = nullptr;
     if (cli.target == schedule_payment)
-        amort_payment(report_dest);
+        amort_payment(report_dest, end_settled);
     else if (cli.target == schedule_partial)
         amort_partial(report_dest);
     else
@@ -619,6 +508,9 @@ static void cli_generate(int report_dest) {
 // Tell of the generator's refusal in one line naming what it refused; 0 when there was none.
 static int cli_refused() {
     if (!rpt_refusal[0]) return 0;
+    if (rpt_refusal[0] == rpt_too_large_msg[0])
+        return cli_fail(cli.err, cli_status_none, "schedule",
+                        "amounts too large for the report (%.0f or more)", rpt_amount_max);
     return cli_fail(cli.err, cli_status_none, cli.target == schedule_irr ? "cf" : "n", "%s %s",
                     rpt_refusal[0], rpt_refusal[1]);
 }
@@ -650,31 +542,23 @@ static int cli_schedule() {
         printer_stream = device;
         return cli_refused() ? cli_status_none : cli_flush();
     }
-    rpt_batch = cli.output == output_csv ? batch_uncut : batch_view;
+    if (cli.output == output_csv) {
+        // Checked whole before its first line, then streamed row by row.
+        rpt_refusal[0] = rpt_refusal[1] = nullptr;
+        int written = rpt_csv(cli.out, int(cli.target), end_settled);
+        if (cli_refused()) return cli_status_none;
+        if (!written) return cli_fail(cli.err, cli_status_none, "schedule", "not written");
+        return cli_flush();
+    }
+    rpt_batch = batch_view;
     cli_generate(dest_screen);
     if (cli_refused()) return cli_status_none;
     if (!report_buffer.lines)
         return cli_fail(cli.err, cli_status_none, "schedule", "no memory for the report");
-    if (cli.output == output_lines) {
-        for (int k = 0; k < report_buffer.count; k++)
-            fprintf(cli.out, "%s\n", report_buffer.lines[k] ? report_buffer.lines[k] : "");
-        rpt_release();
-        return cli_flush();
-    }
-    // The CSV is built whole first, so that a line it cannot read leaves the output empty.
-    char *text = nullptr;
-    size_t size = 0;
-    FILE *csv = open_memstream(&text, &size);
-    if (!csv) {
-        rpt_release();
-        return cli_fail(cli.err, cli_status_none, "schedule", "no memory for the CSV");
-    }
-    status = cli_csv(csv);
-    fclose(csv);
+    for (int k = 0; k < report_buffer.count; k++)
+        fprintf(cli.out, "%s\n", report_buffer.lines[k] ? report_buffer.lines[k] : "");
     rpt_release();
-    if (!status) fwrite(text, 1, size, cli.out);
-    free(text);
-    return status ? status : cli_flush();
+    return cli_flush();
 }
 
 // Run a command of the command line on arguments already checked to name one.
