@@ -20,7 +20,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <algorithm>
+#include <cctype>
 #include <iterator>
+#include <poll.h>
+#include <unistd.h>
 
 #include "calc/numtext.h"
 #include "calc/state.h"
@@ -74,14 +77,41 @@ static const char cli_usage[] =
     "Exit status: 0 done; 1 no solution, a schedule refused, or a failed write;\n"
     "2 a bad argument.\n";
 
-// Write "vornek: WHAT: message" as one line on the error stream; give status.
+// The most characters of a word a message repeats; a longer one is cut, "..." after it.
+constexpr size_t quoted_max = 40;
+
+// Write a word of the user's, cut to quoted_max characters.
+static void cli_put_word(FILE *err, const char *word, size_t length) {
+    fprintf(err, "%.*s%s", int(length > quoted_max ? quoted_max : length), word,
+            length > quoted_max ? "..." : "");
+}
+
+// Write "vornek: WHAT: message" as one line on the error stream, every quoted
+// word of the message (and the WHAT) cut to quoted_max characters; give status.
 __attribute__((format(printf, 4, 5))) static int cli_fail(FILE *err, int status, const char *what,
                                                           const char *format, ...) {
-    fprintf(err, "vornek: %s: ", what);
+    static char text[1 << 17]; // longer messages are cut, quotes and all
     va_list args;
     va_start(args, format);
-    vfprintf(err, format, args);
+    vsnprintf(text, sizeof text, format, args);
     va_end(args);
+    fputs("vornek: ", err);
+    cli_put_word(err, what, strlen(what));
+    fputs(": ", err);
+    for (const char *p = text; *p;) {
+        const char *quote = strchr(p, '\'');
+        if (!quote) {
+            fputs(p, err);
+            break;
+        }
+        fwrite(p, 1, size_t(quote + 1 - p), err);
+        const char *close = strchr(quote + 1, '\'');
+        size_t length = close ? size_t(close - quote - 1) : strlen(quote + 1);
+        cli_put_word(err, quote + 1, length);
+        if (!close) break;
+        fputc('\'', err);
+        p = close + 1;
+    }
     fputc('\n', err);
     return status;
 }
@@ -251,6 +281,24 @@ struct CliRun {
 };
 static CliRun cli;
 
+// The most words a batch line holds.
+constexpr int batch_words_max = 64;
+// The longest batch line taken, in bytes without its line feed; a longer one is
+// refused and skipped to its line feed without being held.
+constexpr size_t batch_line_max = 65536;
+
+// The batch's input, read in bounded chunks: the unread bytes are data[start,
+// end); a line that passes batch_line_max is dropped while it is read (skipping).
+static struct {
+    int fd;                            // standard input's descriptor
+    FILE *out;                         // where the answers are buffered
+    int on;                            // 1 while a batch runs: no flush after an answer
+    int eof, failed;                   // the input ended; a read failed (errno kept)
+    int skipping;                      // 1 inside a line too long to hold
+    size_t start, end;                 // the unread bytes of data
+    char data[2 * batch_line_max + 2]; // room for a whole line, its end and a chunk
+} batch;
+
 // Tell whether a program's first argument is a command of the command line.
 int cli_command(const char *word) {
     for (const char *command : cli_commands)
@@ -398,6 +446,7 @@ static int cli_arguments(int count, char **arguments) {
 
 // Flush the output; 0, or a status when it could not be written.
 static int cli_flush() {
+    if (batch.on) return ferror(cli.out) ? cli_status_none : 0; // the batch flushes
     if (fflush(cli.out) != 0 || ferror(cli.out))
         return cli_fail(cli.err, cli_status_none, "write error", "%s", strerror(errno));
     return 0;
@@ -585,9 +634,6 @@ static int cli_run(int count, char **arguments, FILE *out, FILE *err) {
 
 // ------------------------------------------------------------------- [batch]
 
-// The most words a batch line holds.
-constexpr int batch_words_max = 64;
-
 // Write what a line's solve said, each message line as "vornek: line N: ...".
 static void cli_batch_messages(FILE *err, long number, const char *text, size_t size) {
     static const char prefix[] = "vornek: ";
@@ -605,51 +651,130 @@ static void cli_batch_messages(FILE *err, long number, const char *text, size_t 
     }
 }
 
+// Read more of the input; before a read that could wait, the answers so far go
+// out, so that a program feeding lines one at a time has each answer at once.
+static void cli_batch_fill() {
+    if (batch.start > 0) {
+        memmove(batch.data, batch.data + batch.start, batch.end - batch.start);
+        batch.end -= batch.start;
+        batch.start = 0;
+    }
+    struct pollfd waiting = {batch.fd, POLLIN, 0};
+    if (poll(&waiting, 1, 0) == 0) fflush(batch.out);
+    for (;;) {
+        ssize_t got = read(batch.fd, batch.data + batch.end, sizeof batch.data - 1 - batch.end);
+        if (got > 0) {
+            batch.end += size_t(got);
+            return;
+        }
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) batch.failed = 1;
+        batch.eof = 1;
+        return;
+    }
+}
+
+// The next line of the input, terminated in place, in *line; *too_long when it
+// passed batch_line_max and was dropped. 0 at the end of the input.
+static int cli_batch_next(char **line, size_t *length, int *too_long) {
+    for (;;) {
+        char *first = batch.data + batch.start;
+        size_t unread = batch.end - batch.start;
+        char *feed = static_cast<char *>(memchr(first, '\n', unread));
+        if (feed || (batch.eof && (unread > 0 || batch.skipping))) {
+            size_t taken = feed ? size_t(feed - first) : unread;
+            *too_long = batch.skipping || taken > batch_line_max;
+            batch.skipping = 0;
+            first[taken] = 0;
+            *line = first;
+            *length = taken;
+            batch.start += feed ? taken + 1 : taken;
+            return 1;
+        }
+        if (batch.eof) return 0;
+        if (unread > batch_line_max) {
+            batch.skipping = 1; // the line's bytes so far are dropped
+            batch.start = batch.end = 0;
+        }
+        cli_batch_fill();
+    }
+}
+
+// The first byte of a line that no solve takes: a control byte other than a tab,
+// or a carriage return before the line's end; -1 when there is none.
+static long cli_batch_control(const char *line, size_t length) {
+    for (size_t k = 0; k < length; k++) {
+        unsigned char ch = static_cast<unsigned char>(line[k]);
+        if ((ch < ' ' && ch != '\t' && !(ch == '\r' && k + 1 == length)) || ch == 127)
+            return long(k);
+    }
+    return -1;
+}
+
 // Solve one batch line, held in line; the status of its solve.
-static int cli_batch_line(char *line, FILE *out, FILE *err) {
+static int cli_batch_line(char *line, size_t length, int too_long, FILE *err) {
+    if (too_long)
+        return cli_fail(err, cli_status_usage, "solve", "a line longer than %zu bytes",
+                        batch_line_max);
+    long control = cli_batch_control(line, length);
+    if (control >= 0)
+        return cli_fail(err, cli_status_usage, "solve",
+                        "a control character (byte %d) at column %ld",
+                        static_cast<unsigned char>(line[control]), control + 1);
     static char program[] = "vornek", command[] = "solve";
     char *words[batch_words_max + 3] = {program, command};
     int count = 2;
-    for (char *word = strtok(line, " \t\r\n"); word; word = strtok(nullptr, " \t\r\n")) {
+    for (char *word = strtok(line, " \t\r"); word; word = strtok(nullptr, " \t\r")) {
         if (count == batch_words_max + 2)
             return cli_fail(err, cli_status_usage, "solve", "more than %d words", batch_words_max);
-        if (word[0] == '-' && word[1] == '-')
+        // An option's word ("-h", "--all"); "-" alone and numbers are left to the solve.
+        if (word[0] == '-' && (word[1] == '-' || isalpha(static_cast<unsigned char>(word[1]))))
             return cli_fail(err, cli_status_usage, word, "no option is taken in a line of solves");
         words[count++] = word;
     }
     words[count] = nullptr;
-    return cli_run(count, words, out, err);
+    return cli_run(count, words, batch.out, err);
 }
 
-// Solve every line of in as the words after "vornek solve"; one answer a line on
-// out, an empty line where a line fails and its reason on err. The status: 2
-// when a line was malformed, else 1 when one had no solution, else 0.
-int cli_batch(FILE *in, FILE *out, FILE *err) {
-    char *line = nullptr, *said = nullptr;
-    size_t capacity = 0, said_size = 0;
+// Solve every line of the input as the words after "vornek solve"; one answer a
+// line on out, an empty line where a line fails and its reason on err. The
+// status: 2 when a line was malformed, else 1 when one had no solution, else 0.
+int cli_batch(int in, FILE *out, FILE *err) {
+    char *said = nullptr;
+    size_t said_size = 0;
     long number = 0;
     int worst = cli_status_ok;
     FILE *messages = open_memstream(&said, &said_size);
     if (!messages) return cli_fail(err, cli_status_none, "solve", "no memory for the messages");
-    while (getline(&line, &capacity, in) >= 0) {
+    batch.fd = in;
+    batch.out = out;
+    batch.on = 1;
+    batch.eof = batch.failed = batch.skipping = 0;
+    batch.start = batch.end = 0;
+    char *line = nullptr;
+    size_t length = 0;
+    int too_long = 0;
+    while (cli_batch_next(&line, &length, &too_long)) {
         number++;
         rewind(messages);
-        int status = cli_batch_line(line, out, messages);
+        int status = cli_batch_line(line, length, too_long, messages);
         fflush(messages);
-        cli_batch_messages(err, number, said, size_t(ftell(messages)));
-        if (status == cli_status_ok) continue;
-        if (worst != cli_status_usage) worst = status;
-        // The empty answer keeps the lines of the output in step with the input's.
-        fputc('\n', out);
-        if (fflush(out) != 0 || ferror(out)) {
-            worst = cli_fail(err, cli_status_none, "write error", "%s", strerror(errno));
-            break;
+        long said_now = ftell(messages);
+        if (said_now > 0) cli_batch_messages(err, number, said, size_t(said_now));
+        if (status != cli_status_ok) {
+            if (worst != cli_status_usage) worst = status;
+            // The empty answer keeps the lines of the output in step with the input's.
+            fputc('\n', out);
         }
+        if (ferror(out)) break;
     }
-    if (ferror(in)) worst = cli_fail(err, cli_status_none, "standard input", "%s", strerror(errno));
+    batch.on = 0;
+    if (fflush(out) != 0 || ferror(out))
+        worst = cli_fail(err, cli_status_none, "write error", "%s", strerror(errno));
+    else if (batch.failed)
+        worst = cli_fail(err, cli_status_none, "standard input", "%s", strerror(errno));
     fclose(messages);
     free(said);
-    free(line);
     return worst;
 }
 
@@ -665,7 +790,9 @@ int cli_main(int count, char **arguments, FILE *out, FILE *err) {
         cli = {};
         cli.out = out;
         cli.err = err;
-        return cli_batch(stdin, out, err);
+        // One buffer for the answers, sent when the input has nothing waiting.
+        setvbuf(out, nullptr, _IOFBF, 1 << 16);
+        return cli_batch(fileno(stdin), out, err);
     }
     return cli_run(count, arguments, out, err);
 }
