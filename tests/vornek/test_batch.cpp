@@ -211,13 +211,16 @@ TEST(Batch, CoProcessGetsEachAnswerAtOnce) {
             answer += ch;
         }
         EXPECT_TRUE(answered) << "no answer to " << s.line;
-        if (answered)
+        if (answered) {
             EXPECT_NEAR(number_of(answer.substr(0, answer.size() - 1)), s.want,
                         std::fabs(s.want) * 1e-9);
+        }
     }
     if (!answered) kill(pid, SIGKILL);
     close(to_child[1]);
-    if (answered) EXPECT_EQ(read_fd(from_child[0]), "");
+    if (answered) {
+        EXPECT_EQ(read_fd(from_child[0]), "");
+    }
     close(from_child[0]);
     int ws = 0;
     waitpid(pid, &ws, 0);
