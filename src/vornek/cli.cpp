@@ -118,11 +118,42 @@ __attribute__((format(printf, 4, 5))) static int cli_fail(FILE *err, int status,
 
 // ------------------------------------------------------------------ [values]
 
+// Read a plain decimal number, [-]digits[.digits][e[+|-]digits], that is the
+// whole text and a finite double, without allocating; 0 for anything else
+// (specials, a range error, other forms), which numtext_read then reads.
+static int cli_plain_number(const char *first, const char *last, double *value) {
+    const char *p = first < last && *first == '-' ? first + 1 : first;
+    const char *digits = p;
+    int nonzero = 0;
+    for (; p < last && *p >= '0' && *p <= '9'; p++) nonzero |= *p != '0';
+    if (p == digits) return 0;
+    if (p < last && *p == '.') {
+        const char *point = ++p;
+        for (; p < last && *p >= '0' && *p <= '9'; p++) nonzero |= *p != '0';
+        if (p == point) return 0;
+    }
+    if (p < last && (*p | 0x20) == 'e') {
+        p++;
+        if (p < last && (*p == '+' || *p == '-')) p++;
+        const char *exponent = p;
+        while (p < last && *p >= '0' && *p <= '9') p++;
+        if (p == exponent) return 0;
+    }
+    double v = 0;
+    auto [end, ec] = std::from_chars(first, last, v);
+    // A range error, or digits that read as zero, are numtext_read's to tell.
+    if (p != last || end != last || ec != std::errc() || !std::isfinite(v) || (v == 0 && nonzero))
+        return 0;
+    *value = v;
+    return 1;
+}
+
 // Read a whole text as a finite number (an optional leading '+' allowed); 0, or a status.
 static int cli_number(FILE *err, const char *what, const char *first, const char *last,
                       double *value) {
     const char *p = first;
     if (p < last && *p == '+' && p + 1 < last && p[1] != '-') p++;
+    if (cli_plain_number(p, last, value)) return 0;
     NumtextRead got = numtext_read(p, last, value);
     const char *end = got.end;
     int length = int(last - first);
@@ -295,6 +326,7 @@ static struct {
     int on;                            // 1 while a batch runs: no flush after an answer
     int eof, failed;                   // the input ended; a read failed (errno kept)
     int skipping;                      // 1 inside a line too long to hold
+    int touched;                       // 1: the last line gave more than registers and rates
     size_t start, end;                 // the unread bytes of data
     char data[2 * batch_line_max + 2]; // room for a whole line, its end and a chunk
 } batch;
@@ -492,8 +524,9 @@ static int cli_yield_tool(double *value) {
 // Print a number as the shortest text that reads back as the same number.
 static void cli_print_number(double value) {
     char text[numtext_room + 1];
-    *numtext_shortest(text, text + numtext_room, value) = 0;
-    fprintf(cli.out, "%s\n", text);
+    char *end = numtext_shortest(text, text + numtext_room, value);
+    *end++ = '\n';
+    fwrite(text, 1, size_t(end - text), cli.out);
 }
 
 // Print every rate of return of the cash flows, one a line, ascending.
@@ -617,9 +650,16 @@ static int cli_run(int count, char **arguments, FILE *out, FILE *err) {
     cli.out = out;
     cli.err = err;
     cli.command = strcmp(arguments[1], "solve") == 0 ? command_solve : command_schedule;
-    calc_defaults();
+    // A batch line after one that gave only registers and rates needs only those
+    // set back; the rest of the state is still the defaults.
+    if (batch.on && !batch.touched) {
+        regs = {};
+        calc_stack = {};
+    } else {
+        calc_defaults();
+    }
     entry_reset();
-    int batch = rpt_batch;
+    int batch_was = rpt_batch;
     rpt_batch = batch_view;
     int status = cli_arguments(count, arguments);
     if (!status && cli.help) {
@@ -628,7 +668,9 @@ static int cli_run(int count, char **arguments, FILE *out, FILE *err) {
     } else if (!status) {
         status = cli.command == command_solve ? cli_solve() : cli_schedule();
     }
-    rpt_batch = batch;
+    rpt_batch = batch_was;
+    batch.touched = 0;
+    for (int name = name_adv; name < name_rr; name++) batch.touched |= cli.given[name];
     return status;
 }
 
@@ -750,6 +792,7 @@ int cli_batch(int in, FILE *out, FILE *err) {
     batch.out = out;
     batch.on = 1;
     batch.eof = batch.failed = batch.skipping = 0;
+    batch.touched = 1; // the first line starts from the defaults
     batch.start = batch.end = 0;
     char *line = nullptr;
     size_t length = 0;

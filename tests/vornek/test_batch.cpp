@@ -246,6 +246,27 @@ TEST(Batch, EachLineStartsAfresh) {
     EXPECT_GT(std::fabs(number_of(lines[0]) - number_of(lines[1])), 1.0);
 }
 
+// Nothing a line gives outlasts it: advance payments, flows, factors, modes.
+TEST(Batch, NothingALineGivesOutlastsIt) {
+    const struct {
+        const char *first, *second, *out;
+        int status;
+    } cases[] = {
+        {"pmt n=5 i=12 pv=-10000 adv=2\n", "pmt n=5 i=12 pv=-10000\n", "#\n#\n", 0},
+        {"irr cf=-100,110\n", "irr\n", "#\n\n", 1},
+        {"npv i=10 cf=-100,110\n", "npv i=10\n", "#\n#\n", 0},
+        {"pmt n=5 i=12 pv=-10000 pmt-mode=part-skip fac=0,2*5\n", "pmt n=5 i=12 pv=-10000\n",
+         "#\n#\n", 0},
+    };
+    for (const auto &c : cases) {
+        CliOutcome r = run_with_input({"solve", "-"}, std::string(c.first) + c.second);
+        CliOutcome alone = run_with_input({"solve", "-"}, c.second);
+        EXPECT_EQ(shape(r.out), c.out) << c.first << r.err;
+        EXPECT_EQ(lines_of(r.out).back(), lines_of(alone.out).back()) << c.first;
+        EXPECT_EQ(r.status, c.status) << c.first << r.err;
+    }
+}
+
 TEST(Batch, NothingMayFollowTheDash) {
     CliOutcome r = run_with_input({"solve", "-", "n=5"}, "pmt i=12 pv=-10000\n");
     EXPECT_EQ(r.status, 2);
