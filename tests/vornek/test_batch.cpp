@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -265,6 +266,37 @@ TEST(Batch, NothingALineGivesOutlastsIt) {
         EXPECT_EQ(lines_of(r.out).back(), lines_of(alone.out).back()) << c.first;
         EXPECT_EQ(r.status, c.status) << c.first << r.err;
     }
+}
+
+// Numbers of every form read as the C library's strtod reads them: plain
+// decimals (read without allocating), exponents, subnormals, long digit
+// strings, and the forms left to the core's reader.
+TEST(Batch, NumbersReadAsStrtodReadsThem) {
+    const char *texts[] = {"0.1",
+                           "1e-310",
+                           "123456789012345678901234567890",
+                           "1e308",
+                           "-0",
+                           "4.9e-324",
+                           "2.4703282292062328e-324",
+                           ".5",
+                           "5.",
+                           "1E5",
+                           "+7",
+                           "-2.5e-3",
+                           "0.30000000000000004",
+                           "9007199254740993"};
+    std::string input;
+    for (const char *t : texts) input += std::string("fv n=1 i=0 pv=") + t + "\n";
+    CliOutcome r = run_with_input({"solve", "-"}, input);
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> lines = lines_of(r.out);
+    ASSERT_EQ(lines.size(), std::size(texts));
+    for (size_t k = 0; k < lines.size(); k++)
+        EXPECT_EQ(number_of(lines[k]), -strtod(texts[k], nullptr) + 0.0) << texts[k];
+    CliOutcome out = run_with_input({"solve", "-"}, "fv n=1 i=0 pv=1e309\nfv n=1 i=0 pv=1e-400\n");
+    EXPECT_EQ(out.err, "vornek: line 1: pv: '1e309' is beyond the range of numbers\n"
+                       "vornek: line 2: pv: '1e-400' is beyond the range of numbers\n");
 }
 
 TEST(Batch, NothingMayFollowTheDash) {
