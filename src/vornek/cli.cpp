@@ -50,6 +50,8 @@ static const char cli_usage[] =
     "schedule writes an amortization schedule to standard output: the lines of\n"
     "the screen report; with --printed the printer's pages, byte for byte; with\n"
     "--csv a header line and one line per row, subtotal block and total.\n"
+    "The payment schedule's last payment pays what remains, to a balance of 0.00;\n"
+    "a schedule with an amount of 1e13 or more is refused.\n"
     "\n"
     "Names (a register not given is 0, as after f; the tables start as the\n"
     "calculator's):\n"
