@@ -316,7 +316,7 @@ int rpt_open(int report_dest, const char *name, const char *title, int m, int ma
         if (settings.st_freq > 0 && rpt_tracing())
             prn_printf("st_beg=%d\nst_freq=%d\nmax_st=%d", settings.st_beg, settings.st_freq,
                        max_st);
-        int width = 3 + 14 * m + 1;
+        int width = 6 + 14 * m; // a period number of up to six characters, -32768
         if (!tb_init(&report_buffer, "fc_help.gen", capacity, width)) {
             tb_clear(&report_buffer);
             return 0;

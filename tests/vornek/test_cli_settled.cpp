@@ -236,4 +236,16 @@ TEST(CliSettled, WideAmountsMarkedOnTheScreenOnly) {
     EXPECT_EQ(printed.out.find('*', printed.out.find("---")), printed.out.find("* * END"));
 }
 
+// A row whose period number has five digits keeps every digit of its amounts
+// in the screen report's lines (worked by hand: 0.01 % of 3.93 is no cent, so
+// the last payment is the 3.93 left after 10,000 payments of 15.82 less a cent).
+TEST(CliSettled, FiveDigitPeriodsKeepTheirDigits) {
+    CliOutcome r = run_vornek({"schedule", "payment", "n=10001", "i=0.01", "pv=-100000"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> lines = lines_of(r.out);
+    ASSERT_GE(lines.size(), 10016u);
+    EXPECT_EQ(lines[10013], "10000         15.82          0.00         15.82         -3.93");
+    EXPECT_EQ(lines[10014], "10001          3.93          0.00          3.93          0.00");
+}
+
 } // namespace
