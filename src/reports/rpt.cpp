@@ -286,6 +286,9 @@ void rpt_refuse(int count, const char *const *lines) {
 }
 
 // Refuse a report on a non-finite n, or one whose line count passes 32767.
+// (The solver's maximum number of periods belongs here too, refused in the
+// solver's words, once the solver gives it; no bound of the reports' own stands
+// in for it.)
 int rpt_fits(double n, double lines) {
     if (!std::isfinite(n)) {
         rpt_refuse(2, bad_n_msg);
