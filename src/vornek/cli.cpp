@@ -2,12 +2,14 @@
 // full-screen calculator, taken from NAME=VALUE arguments instead of keys.
 // Sections: [messages] the one-line refusals; [values] numbers, lists, words
 // and texts; [arguments] the command, its options and names into the
-// calculator state; [solve]; [schedule] the three outputs; [csv] the screen
-// report's lines read back into rows.
+// calculator state; [solve]; [csv] a field as RFC 4180 quotes it; [schedule]
+// the three outputs (the CSV streamed by the reports' own writer); [batch] the
+// lines of "solve -", read in bounded chunks.
 //
-// Invariants: the calculator state starts from calc_defaults() and is then
-// filled from the arguments only, so the solver and the generators read it as
-// they read the calculator's. Every argument is checked, and every register a
+// Invariants: the calculator state starts from calc_defaults() (in a batch, the
+// registers alone when the line before gave nothing else) and is then filled
+// from the arguments only, so the solver and the generators read it as they
+// read the calculator's. Every argument is checked, and every register a
 // command needs is computed, before anything goes to the output; a command that
 // fails leaves the output empty. The reports run in batch throughout and are
 // set back to the full-screen face, with the printer stream, before returning.
