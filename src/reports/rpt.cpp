@@ -36,6 +36,7 @@ static struct {
     int too_large;      // 1: an amount passed rpt_amount_max, or was not finite
     int marked;         // 1: the screen shows an amount as a row of '*'
     int finished;       // 1: the last rpt_run finished its report
+    int checking;       // 1 while the checking run goes: nothing reaches the printer
     FILE *csv;          // where dest_csv writes
     char csv_head[128]; // the CSV header line, written when the real run opens
 } rpt_state;
@@ -263,6 +264,11 @@ int rpt_amounts(int *line_no, int report_dest, int kind, int number, int factore
     return rpt_emit(line_no, report_dest);
 }
 
+// 1 while a report's checking run goes.
+int rpt_checking() {
+    return rpt_state.checking;
+}
+
 // 1 while the command line asked for trace lines.
 int rpt_tracing() {
     return trace_level >= 2;
@@ -409,8 +415,11 @@ int rpt_run(ReportBody body, int report_dest, int mode, int max_st, int capacity
     rpt_state.too_large = rpt_state.marked = 0;
     int line_no = 0;
     int ok = 1;
-    if (report_dest == dest_printer || report_dest == dest_csv)
+    if (report_dest == dest_printer || report_dest == dest_csv) {
+        rpt_state.checking = 1;
         ok = body(dest_check, mode, max_st, capacity, &line_no);
+        rpt_state.checking = 0;
+    }
     line_no = 0;
     if (ok) ok = body(report_dest, mode, max_st, capacity, &line_no);
     if (ok && rpt_state.marked) ok = rpt_emitf(&line_no, report_dest, "%s", marked_note);

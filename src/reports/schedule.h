@@ -48,6 +48,8 @@ int rpt_emitf(int *line_no, int report_dest, const char *format, ...)
 void prn_printf(const char *format, ...) __attribute__((format(printf, 1, 2)));
 // 1 while trace lines are to be written.
 int rpt_tracing();
+// 1 while a printed or CSV report's checking run goes: prn_printf writes nothing.
+int rpt_checking();
 
 // Negate an amount; a zero stays +0 so it never shows as "-0.00".
 double rpt_neg(double x);
