@@ -803,11 +803,13 @@ int cli_batch(int in, FILE *out, FILE *err) {
     int too_long = 0;
     while (cli_batch_next(&line, &length, &too_long)) {
         number++;
-        rewind(messages);
         int status = cli_batch_line(line, length, too_long, messages);
-        fflush(messages);
-        long said_now = ftell(messages);
-        if (said_now > 0) cli_batch_messages(err, number, said, size_t(said_now));
+        // The messages stream stays at its start while lines say nothing.
+        if (ftell(messages) > 0) {
+            fflush(messages);
+            cli_batch_messages(err, number, said, size_t(ftell(messages)));
+            rewind(messages);
+        }
         if (status != cli_status_ok) {
             if (worst != cli_status_usage) worst = status;
             // The empty answer keeps the lines of the output in step with the input's.
