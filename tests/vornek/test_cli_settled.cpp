@@ -108,6 +108,16 @@ std::string cents_text(long long c) {
     return text;
 }
 
+// Fields joined by commas.
+std::string record(const std::vector<std::string> &fields) {
+    std::string line;
+    for (const std::string &f : fields) {
+        if (!line.empty() || &f != &fields.front()) line += ',';
+        line += f;
+    }
+    return line;
+}
+
 struct SettledCase {
     std::vector<std::string> args;
     int n;
@@ -143,16 +153,16 @@ TEST(CliSettled, RowsAreTheCentSchedule) {
             int period = k == 0 || (c.adv > 0 && k == 1) ? 0
                          : k > size_t(c.n) + (c.adv > 0) ? c.n
                                                          : int(k) - (c.adv > 0);
-            EXPECT_EQ(lines[k + 1], std::to_string(period) + "," + cents_text(m.p) + "," +
-                                        cents_text(m.i) + "," + cents_text(m.r) + "," +
-                                        cents_text(m.b) + ",row")
+            EXPECT_EQ(lines[k + 1],
+                      record({std::to_string(period), cents_text(m.p), cents_text(m.i),
+                              cents_text(m.r), cents_text(m.b), "row"}))
                 << what << " row " << k;
             paid += m.p, interest += m.i, principal += m.r;
         }
         EXPECT_EQ(model.back().b, 0) << what;
         EXPECT_EQ(principal, -c.pv) << what;
-        EXPECT_EQ(lines.back(), "," + cents_text(paid) + "," + cents_text(interest) + "," +
-                                    cents_text(principal) + ",0.00,total")
+        EXPECT_EQ(lines.back(), record({"", cents_text(paid), cents_text(interest),
+                                        cents_text(principal), "0.00", "total"}))
             << what;
     }
 }
