@@ -770,7 +770,12 @@ static int cli_batch_line(char *line, size_t length, int too_long, FILE *err) {
     static char program[] = "vornek", command[] = "solve";
     char *words[batch_words_max + 3] = {program, command};
     int count = 2;
-    for (char *word = strtok(line, " \t\r"); word; word = strtok(nullptr, " \t\r")) {
+    char *end = line + length;
+    for (char *p = line; p < end; p++) {
+        if (*p == ' ' || *p == '\t' || *p == '\r') continue;
+        char *word = p;
+        while (p < end && *p != ' ' && *p != '\t' && *p != '\r') p++;
+        *p = 0; // the line's end is a 0 already
         if (count == batch_words_max + 2)
             return cli_fail(err, cli_status_usage, "solve", "more than %d words", batch_words_max);
         // An option's word ("-h", "--all"); "-" alone and numbers are left to the solve.
