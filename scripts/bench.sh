@@ -53,7 +53,8 @@ echo "== The calculator's solver, and its keys answered headless"
 
 echo
 echo "== The calculator's command-line schedule as a process beside bare formatting"
-"$build/bench/bench_cli" --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
+"$build/bench/bench_cli" --benchmark_repetitions=10 --benchmark_report_aggregates_only=true \
+  --benchmark_enable_random_interleaving=true
 
 echo
 echo "== Many solves in one process (vornek solve -) beside node with formulajs (from npm)"

@@ -43,7 +43,7 @@ void BM_ScreenSchedule(benchmark::State &state) {
     bench_setup();
     for (auto _ : state) {
         hl_reset({hl_snap, kc_esc});
-        amort_payment(dest_screen);
+        amort_payment(dest_screen, end_as_computed);
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * report_lines);
 }

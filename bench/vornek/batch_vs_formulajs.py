@@ -2,11 +2,15 @@
 """Many solves in one process: 'vornek solve -' on 1,000 loan lines beside one
 node process computing the same 1,000 payments with formulajs, and beside 1,000
 'vornek solve' processes, each timed as a whole process (hyperfine when it is
-installed, else a timer here). formulajs is installed from npm into a folder of
-the work directory, never into the tree. The answers of the two are compared
-before anything is timed.
+installed, else a timer here). Then, for larger counts (100,000 and 1,000,000
+lines by default), the same lines through a pipe into 'vornek solve -' and into
+one node process that reads and parses them and computes formulajs's PMT, the
+two run alternately and their medians compared. formulajs is installed from npm
+into a folder of the work directory, never into the tree. The answers of the two
+are compared before anything is timed.
 
   batch_vs_formulajs.py --program build-perf/vornek --work build-perf [--runs 20]
+      [--piped 100000 1000000] [--piped-runs 7]
 """
 import argparse
 import json
@@ -35,6 +39,23 @@ const { PMT } = require('@formulajs/formulajs');
 const rows = JSON.parse(fs.readFileSync(process.argv[2], 'utf8'));
 const out = [];
 for (const [n, i, pv] of rows) out.push(String(PMT(i / 100, n, -pv, 0, 0)));
+process.stdout.write(out.join('\\n') + '\\n');
+"""
+
+# The same payments from the solve lines themselves, read from standard input.
+NODE_PIPE_SCRIPT = """
+const { PMT } = require('@formulajs/formulajs');
+const text = require('fs').readFileSync(0, 'utf8');
+const out = [];
+for (const line of text.split('\\n')) {
+  if (!line) continue;
+  const f = {};
+  for (const word of line.split(' ').slice(1)) {
+    const at = word.indexOf('=');
+    f[word.slice(0, at)] = Number(word.slice(at + 1));
+  }
+  out.push(String(PMT(f.i / 100, f.n, f.pv, 0, 0)));
+}
 process.stdout.write(out.join('\\n') + '\\n');
 """
 
@@ -76,6 +97,8 @@ def main():
     p.add_argument("--work", required=True)
     p.add_argument("--runs", type=int, default=20)
     p.add_argument("--lines", type=int, default=1000)
+    p.add_argument("--piped", type=int, nargs="*", default=[100000, 1000000])
+    p.add_argument("--piped-runs", type=int, default=7)
     a = p.parse_args()
     program = os.path.abspath(a.program)
     work = os.path.abspath(a.work)
@@ -125,7 +148,46 @@ def main():
         mean, dev, least, how = timed(command, runs)
         print(f"{name:44} {mean * 1000:7.1f}ms {dev * 1000:6.1f}ms {least * 1000:7.1f}ms"
               f"  ({runs} runs, {how})")
+    if folder:
+        piped(program, work, folder, a.piped, a.piped_runs)
     return 0
+
+# Seconds one shell command takes, its output thrown away.
+def once(command):
+    start = time.perf_counter()
+    subprocess.run(command, shell=True, check=True, stdout=subprocess.DEVNULL)
+    return time.perf_counter() - start
+
+# The larger counts through a pipe: vornek and node alternately, medians.
+def piped(program, work, folder, counts, runs):
+    quoted = lambda s: "'" + s.replace("'", "'\\''") + "'"
+    script = os.path.join(work, "bench-batch-formulajs-pipe.js")
+    with open(script, "w") as f:
+        f.write(NODE_PIPE_SCRIPT)
+    env = dict(os.environ, NODE_PATH=os.path.join(folder, "node_modules"))
+    node = f"NODE_PATH={quoted(env['NODE_PATH'])} node {quoted(script)}"
+    print()
+    print(f"Through a pipe, alternating, {runs} runs each:")
+    print(f"{'lines':>9} {'vornek median':>14} {'node median':>12} {'ratio':>6}")
+    for count in counts:
+        lines_file = os.path.join(work, f"bench-batch-lines-{count}.txt")
+        with open(lines_file, "w") as f:
+            for n, i, pv in loans(count, seed=count):
+                f.write(f"pmt n={n} i={i} pv=-{pv}\n")
+        ours = subprocess.run(f"cat {quoted(lines_file)} | {quoted(program)} solve -", shell=True,
+                              check=True, capture_output=True, text=True).stdout.split()
+        theirs = subprocess.run(f"cat {quoted(lines_file)} | {node}", shell=True, check=True,
+                                capture_output=True, text=True).stdout.split()
+        assert len(ours) == count and len(theirs) == count, "an answer is missing"
+        worst = max(abs(float(x) - float(y)) / abs(float(y)) for x, y in zip(ours, theirs))
+        ours_t, theirs_t = [], []
+        for _ in range(runs):
+            ours_t.append(once(f"cat {quoted(lines_file)} | {quoted(program)} solve -"))
+            theirs_t.append(once(f"cat {quoted(lines_file)} | {node}"))
+        a, b = statistics.median(ours_t), statistics.median(theirs_t)
+        print(f"{count:9} {a * 1000:12.1f}ms {b * 1000:10.1f}ms {a / b:6.2f}"
+              f"  (answers agree to a relative {worst:.1e})")
+        os.unlink(lines_file)
 
 if __name__ == "__main__":
     sys.exit(main())

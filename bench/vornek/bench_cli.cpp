@@ -4,6 +4,7 @@
 // started and read the same way. Before timing, both outputs are checked to be
 // the same bytes. The ratio of the two times is what the calculator state, the
 // solver, the report frame and the program's start-up cost over bare formatting.
+// The same for the CSV of 30,000 periods, beside one printf a row.
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
@@ -20,6 +21,9 @@ namespace {
 const char *const schedule_args[] = {VK_VORNEK_BIN, "schedule",   "payment", "n=480",
                                      "i=1",         "pv=-100000", nullptr};
 const char *const floor_args[] = {VK_CLI_FLOOR_BIN, nullptr};
+const char *const csv_args[] = {VK_VORNEK_BIN, "schedule", "payment",     "--csv",
+                                "n=30000",     "i=0.01",   "pv=-1000000", nullptr};
+const char *const csv_floor_args[] = {VK_CLI_FLOOR_BIN, "--csv", nullptr};
 
 // Start a program with its output into a pipe, read it all and wait for the end;
 // the output, or an empty text when the program failed. *cpu gets the seconds of
@@ -53,9 +57,10 @@ std::string bench_run(const char *const *args, double *cpu = nullptr) {
 
 // Time one program; the schedule's lines are counted as the items, and the
 // program's own processor time per run is a counter (steadier on a busy machine).
-void bench_process(benchmark::State &state, const char *const *args) {
-    std::string expected = bench_run(schedule_args);
-    if (expected.empty() || bench_run(floor_args) != expected) {
+void bench_process(benchmark::State &state, const char *const *args, const char *const *ours,
+                   const char *const *floor) {
+    std::string expected = bench_run(ours);
+    if (expected.empty() || bench_run(floor) != expected) {
         state.SkipWithError("the two programs do not write the same lines");
         return;
     }
@@ -72,15 +77,27 @@ void bench_process(benchmark::State &state, const char *const *args) {
 
 // The command line's schedule of 480 periods.
 void BM_CliSchedule(benchmark::State &state) {
-    bench_process(state, schedule_args);
+    bench_process(state, schedule_args, schedule_args, floor_args);
 }
 BENCHMARK(BM_CliSchedule)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The floor: the same lines from snprintf alone.
 void BM_SnprintfProcess(benchmark::State &state) {
-    bench_process(state, floor_args);
+    bench_process(state, floor_args, schedule_args, floor_args);
 }
 BENCHMARK(BM_SnprintfProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The command line's CSV of 30,000 periods, streamed.
+void BM_CliCsv(benchmark::State &state) {
+    bench_process(state, csv_args, csv_args, csv_floor_args);
+}
+BENCHMARK(BM_CliCsv)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The floor: the same CSV rows, one printf each.
+void BM_PrintfCsv(benchmark::State &state) {
+    bench_process(state, csv_floor_args, csv_args, csv_floor_args);
+}
+BENCHMARK(BM_PrintfCsv)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

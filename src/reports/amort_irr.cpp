@@ -54,9 +54,8 @@ static int irr_report(int report_dest, int mode, int max_st, int capacity, int *
             r = f - interest;
             b = r + b;
         }
-        if (!rpt_emitf(line_no, report_dest, "%3d  %12.2f  %12.2f  %12.2f  %12.2f", k, rpt_shown(f),
-                       rpt_shown(interest), rpt_shown(r), rpt_shown(b)))
-            return 0;
+        double x[4] = {f, interest, r, b};
+        if (!rpt_amounts(line_no, report_dest, amounts_row, k, 0, x, m)) return 0;
         sum_f += f;
         sum_i += interest;
         sum_r += r;
@@ -75,9 +74,8 @@ static int irr_report(int report_dest, int mode, int max_st, int capacity, int *
     }
 
     if (!rpt_close_block(report_dest, m, line_no)) return 0;
-    if (!rpt_emitf(line_no, report_dest, "     %12.2f  %12.2f  %12.2f  %12.2f", rpt_shown(sum_f),
-                   rpt_shown(sum_i), rpt_shown(sum_r), rpt_shown(last_b)))
-        return 0;
+    double totals[4] = {sum_f, sum_i, sum_r, last_b};
+    if (!rpt_amounts(line_no, report_dest, amounts_total, 0, 0, totals, m)) return 0;
     return rpt_end_rule(report_dest, m, line_no);
 }
 
@@ -93,9 +91,6 @@ void amort_irr(int report_dest) {
     int st_freq = settings.st_freq;
     int max_st = st_freq > 0 ? (last / st_freq + 2) * 3 : 0;
     int capacity = last + 14 + max_st;
-    int line_no = 0;
-    if (irr_report(report_dest, mode, max_st, capacity, &line_no))
-        rpt_close(report_dest, "INTERNAL RATE OF RETURN YIELD AMORTIZATION");
-    else
-        rpt_stop(report_dest);
+    rpt_run(irr_report, report_dest, mode, max_st, capacity,
+            "INTERNAL RATE OF RETURN YIELD AMORTIZATION");
 }

@@ -21,14 +21,8 @@ static double partial_payment(int k) {
 // Write a row of the partial schedule with its factor and record it.
 static int partial_row(int report_dest, int mode, int number, double factor, const AmortRow *row,
                        AmortSums *sums, int *line_no) {
-    int ok =
-        mode == 3
-            ? rpt_emitf(line_no, report_dest, "%3d  %12.2f  %12.2f  %12.2f  %12.2f  %12.2f  %12.2f",
-                        number, rpt_shown(factor), rpt_shown(row->p), rpt_shown(row->i),
-                        rpt_shown(row->r), rpt_shown(row->b), rpt_shown(row->a))
-            : rpt_emitf(line_no, report_dest, "%3d  %12.2f  %12.2f  %12.2f  %12.2f  %12.2f", number,
-                        rpt_shown(factor), rpt_shown(row->p), rpt_shown(row->i), rpt_shown(row->r),
-                        rpt_shown(row->b));
+    double x[6] = {factor, row->p, row->i, row->r, row->b, row->a};
+    int ok = rpt_amounts(line_no, report_dest, amounts_row, number, 1, x, mode == 3 ? 6 : 5);
     if (ok) amort_record(row, sums, 1);
     return ok;
 }
@@ -106,15 +100,9 @@ static int partial_report(int report_dest, int mode, int max_st, int capacity, i
             return 0;
     }
     if (!rpt_close_block(report_dest, m, line_no)) return 0;
-    int ok =
-        mode == 3
-            ? rpt_emitf(line_no, report_dest,
-                        "                   %12.2f  %12.2f  %12.2f  %12.2f  %12.2f",
-                        rpt_shown(sums.p), rpt_shown(sums.i), rpt_shown(sums.r), rpt_shown(sums.b),
-                        rpt_shown(sums.a))
-            : rpt_emitf(line_no, report_dest, "                   %12.2f  %12.2f  %12.2f  %12.2f",
-                        rpt_shown(sums.p), rpt_shown(sums.i), rpt_shown(sums.r), rpt_shown(sums.b));
-    return ok && rpt_end_rule(report_dest, m, line_no);
+    double totals[5] = {sums.p, sums.i, sums.r, sums.b, sums.a};
+    return rpt_amounts(line_no, report_dest, amounts_total, 0, 1, totals, m - 1) &&
+           rpt_end_rule(report_dest, m, line_no);
 }
 
 // Produce the partial/skipped payment schedule on the printer or the screen.
@@ -129,9 +117,7 @@ void amort_partial(int report_dest) {
     double max_st = settings.st_freq > 0 ? std::trunc((counted / settings.st_freq + 2) * 3) : 0;
     double capacity = (whole < 0 ? 0 : whole) + 20 + max_st;
     if (!rpt_fits(n, capacity)) return;
-    int line_no = 0;
-    if (partial_report(report_dest, mode, int(max_st), int(capacity), &line_no))
-        rpt_close(report_dest, "PAYMENT (WITH PARTIAL/SKIPPED) AMORTIZATION");
-    else
-        rpt_stop(report_dest);
+    report_factored = 1;
+    rpt_run(partial_report, report_dest, mode, int(max_st), int(capacity),
+            "PAYMENT (WITH PARTIAL/SKIPPED) AMORTIZATION");
 }

@@ -4,12 +4,17 @@
 // interest from a row's payment and interest, recording rows into the totals
 // and subtotals, and where subtotal blocks fall. Every payment and interest is
 // rounded to cents once, when computed; the rest are sums of rounded amounts.
+// A settled schedule (end_settled) has its last payment adjusted to leave a
+// balance of exactly zero.
 #include <cmath>
 
 #include "calc/state.h"
 #include "reports/schedule.h"
 
 double n_int, n_odd;
+
+// How the payment schedule being written ends: a ScheduleEnd.
+static int payment_ending;
 
 // Title texts of the four amortization modes.
 static const char *const payment_mode_text[4] = {
@@ -92,15 +97,25 @@ int amort_block_due(int k) {
 // Write a row of the payment schedule and record it.
 static int payment_row(int report_dest, int mode, int number, const AmortRow *row, AmortSums *sums,
                        int *line_no) {
-    int ok =
-        mode == 3
-            ? rpt_emitf(line_no, report_dest, "%3d  %12.2f  %12.2f  %12.2f  %12.2f  %12.2f", number,
-                        rpt_shown(row->p), rpt_shown(row->i), rpt_shown(row->r), rpt_shown(row->b),
-                        rpt_shown(row->a))
-            : rpt_emitf(line_no, report_dest, "%3d  %12.2f  %12.2f  %12.2f  %12.2f", number,
-                        rpt_shown(row->p), rpt_shown(row->i), rpt_shown(row->r), rpt_shown(row->b));
+    double x[5] = {row->p, row->i, row->r, row->b, row->a};
+    int ok = rpt_amounts(line_no, report_dest, amounts_row, number, 0, x, mode == 3 ? 5 : 4);
     if (ok) amort_record(row, sums, 0);
     return ok;
+}
+
+// Make a row's payment the one that pays what remains with its interest (and,
+// accruing, the interest accrued), then settle it to a balance of zero.
+static void payment_settle_last(AmortRow *row, int mode) {
+    double owed = rpt_neg(row->b) + row->i;
+    if (mode == 3 && rpt_neg(row->a) > 0) owed += rpt_neg(row->a);
+    row->p = round_cents(owed);
+    double before = row->b;
+    amort_settle(row, mode);
+    // The sums of cents above leave at most rounding noise; the balance is paid.
+    if (std::fabs(row->b) < 0.005) {
+        row->b = 0.0;
+        row->r = rpt_neg(before);
+    }
 }
 
 // Build the whole payment schedule; 0 when it stopped early.
@@ -136,12 +151,22 @@ static int payment_report(int report_dest, int mode, int max_st, int capacity, i
     AmortRow row = {0, 0, 0, 0, 0};
     row.b = row.b + regs.pv;
     if (!payment_row(report_dest, mode, 0, &row, &sums, line_no)) return 0;
+    int settled = payment_ending == end_settled;
+    // The period that pays last: the balloon's when there is one, else the last
+    // paying period, else (every payment in advance) the advance row.
+    double last_paid = regs.fv != 0 ? -1 : std::trunc(regs.n - settings.adv_pmts);
     if (settings.adv_pmts != 0) {
-        row.p = round_cents(settings.adv_pmts * regs.pmt);
+        // Settled, the row is the payment as shown, times the advance payments.
+        row.p = round_cents(settings.adv_pmts * (settled ? round_cents(regs.pmt) : regs.pmt));
         row.i = 0;
         row.r = row.p;
         row.b = row.p + row.b;
         row.a = 0;
+        if (settled && regs.fv == 0 && last_paid < 1 && std::fabs(row.b) < rpt_amount_max) {
+            row.p = round_cents(rpt_neg(row.b - row.p));
+            row.r = row.p;
+            row.b = 0.0;
+        }
         if (!payment_row(report_dest, mode, 0, &row, &sums, line_no)) return 0;
     }
     if (settings.st_beg == 0 && settings.st_freq > 0 && !rpt_subtotal(line_no, report_dest, m))
@@ -164,7 +189,10 @@ static int payment_report(int report_dest, int mode, int max_st, int capacity, i
             interest = rpt_neg(row.b * rate);
         }
         row.i = round_cents(interest);
-        amort_settle(&row, mode);
+        if (settled && k == last_paid)
+            payment_settle_last(&row, mode);
+        else
+            amort_settle(&row, mode);
         if (!payment_row(report_dest, mode, k, &row, &sums, line_no)) return 0;
         if (amort_block_due(k) && !rpt_subtotal(line_no, report_dest, m)) return 0;
         if (!rpt_row_end(report_dest, m)) return 0;
@@ -174,32 +202,27 @@ static int payment_report(int report_dest, int mode, int max_st, int capacity, i
     if (regs.fv != 0) {
         row.p = round_cents(regs.fv);
         row.i = 0;
-        amort_settle(&row, mode);
+        if (settled)
+            payment_settle_last(&row, mode);
+        else
+            amort_settle(&row, mode);
         if (!payment_row(report_dest, mode, rpt_period_number(n_int), &row, &sums, line_no))
             return 0;
     }
     if (!rpt_close_block(report_dest, m, line_no)) return 0;
-    int ok =
-        mode == 3
-            ? rpt_emitf(line_no, report_dest, "     %12.2f  %12.2f  %12.2f  %12.2f  %12.2f",
-                        rpt_shown(sums.p), rpt_shown(sums.i), rpt_shown(sums.r), rpt_shown(sums.b),
-                        rpt_shown(sums.a))
-            : rpt_emitf(line_no, report_dest, "     %12.2f  %12.2f  %12.2f  %12.2f",
-                        rpt_shown(sums.p), rpt_shown(sums.i), rpt_shown(sums.r), rpt_shown(sums.b));
-    return ok && rpt_end_rule(report_dest, m, line_no);
+    double totals[5] = {sums.p, sums.i, sums.r, sums.b, sums.a};
+    return rpt_amounts(line_no, report_dest, amounts_total, 0, 0, totals, m) &&
+           rpt_end_rule(report_dest, m, line_no);
 }
 
 // Produce the payment amortization schedule on the printer or the screen.
-void amort_payment(int report_dest) {
+void amort_payment(int report_dest, int ending) {
     int mode = amort_mode_used();
     double n = regs.n, whole = std::trunc(n);
     double counted = n < 0 ? 0 : n; // a negative n still writes the header and closing rows
     double max_st = settings.st_freq > 0 ? std::trunc((counted / settings.st_freq + 3) * 3) : 0;
     double capacity = (whole < 0 ? 0 : whole) + 20 + max_st;
     if (!rpt_fits(n, capacity)) return;
-    int line_no = 0;
-    if (payment_report(report_dest, mode, int(max_st), int(capacity), &line_no))
-        rpt_close(report_dest, "PAYMENT AMORTIZATION");
-    else
-        rpt_stop(report_dest);
+    payment_ending = ending;
+    rpt_run(payment_report, report_dest, mode, int(max_st), int(capacity), "PAYMENT AMORTIZATION");
 }

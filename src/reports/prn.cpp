@@ -10,7 +10,7 @@
 
 // Write formatted text to the printer.
 void prn_printf(const char *format, ...) {
-    if (!printer_stream) return;
+    if (!printer_stream || rpt_checking()) return;
     va_list args;
     va_start(args, format);
     vfprintf(printer_stream, format, args);

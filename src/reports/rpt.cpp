@@ -9,6 +9,10 @@
 // In batch (rpt_batch) nothing here touches the terminal: no banner, no ESC
 // check, no view, no error box; a finished screen report keeps its lines for
 // the caller, and a refusal is recorded in rpt_refusal.
+// Every amount goes through rpt_amounts, which holds it to rpt_amount_max and
+// writes it as "%.2f" would; a printed or CSV report runs first to dest_check,
+// where nothing is written, so that a refusal leaves its destination untouched.
+#include <charconv>
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
@@ -27,6 +31,25 @@ int subtotal_rows;
 int rpt_batch = batch_off;
 const char *rpt_refusal[2];
 RptViewKey rpt_view_key;
+int report_factored;
+
+// The run of one report.
+static struct {
+    int too_large;      // 1: an amount passed rpt_amount_max, or was not finite
+    int marked;         // 1: the screen shows an amount as a row of '*'
+    int finished;       // 1: the last rpt_run finished its report
+    int checking;       // 1 while the checking run goes: nothing reaches the printer
+    FILE *csv;          // where dest_csv writes
+    char csv_head[128]; // the CSV header line, written when the real run opens
+} rpt_state;
+
+// An amount too large for the report's columns.
+const char *const rpt_too_large_msg[2] = {"Amounts too large", "for the report"};
+// Said at the end of a screen report that marked an amount.
+static const char marked_note[] = "Amounts shown as **** are too wide: print it or use CSV.";
+// The width of an amount column, and its mark when the amount is wider.
+constexpr int amount_width = 12;
+static const char amount_mark[] = "************";
 
 // A report needs more lines than a buffer (and the row counter) can hold.
 static const char *const too_long_msg[2] = {"Schedule too long:", "over 32767 lines"};
@@ -35,8 +58,19 @@ static const char *const bad_n_msg[2] = {"Number of periods", "out of range"};
 
 // ---- Lines -------------------------------------------------------------------------
 
+// 1 for a destination that writes nothing of the report's text lines.
+static int rpt_silent(int report_dest) {
+    return report_dest == dest_csv || report_dest == dest_check;
+}
+
+// 1 for the screen report (any destination that is no other).
+static int rpt_on_screen(int report_dest) {
+    return report_dest != dest_printer && !rpt_silent(report_dest);
+}
+
 // Write report_line as the next line of the report; 0 when it must stop.
 int rpt_emit(int *line_no, int report_dest) {
+    if (rpt_silent(report_dest)) return 1;
     if (report_dest == dest_printer) {
         prn_printf("%s\n", report_line);
         page_lines++;
@@ -53,6 +87,7 @@ int rpt_emit(int *line_no, int report_dest) {
 
 // Format report_line and emit it.
 int rpt_emitf(int *line_no, int report_dest, const char *format, ...) {
+    if (rpt_silent(report_dest)) return 1;
     va_list args;
     va_start(args, format);
     vsnprintf(report_line, sizeof report_line, format, args);
@@ -100,11 +135,8 @@ int rpt_subtotal(int *line_no, int report_dest, int m) {
     if (m > 13) m = 13;
     rpt_col_rule(m, '-');
     if (!rpt_emit(line_no, report_dest)) return 0;
-    int len = snprintf(report_line, sizeof report_line, "   ");
-    for (int k = 0; k < m && len < int(sizeof report_line) - 1; k++)
-        len += snprintf(report_line + len, sizeof report_line - size_t(len), "  %12.2f",
-                        rpt_shown(subtotals[k]));
-    if (!rpt_emit(line_no, report_dest)) return 0;
+    if (!rpt_amounts(line_no, report_dest, amounts_subtotal, 0, report_factored, subtotals, m))
+        return 0;
     rpt_col_rule(m, '-');
     if (!rpt_emit(line_no, report_dest)) return 0;
     rpt_clear_subtotals();
@@ -135,6 +167,100 @@ double rpt_shown(double x) {
     return x < 0 && x > -0.005 ? 0.0 : x + 0.0;
 }
 
+// Write "%.2f" of x at p, as printf would, for |x| below rpt_amount_max; the end.
+static char *rpt_cents_text(char *p, double x) {
+    double cents = x * 100;
+    // As in round_cents: below 2^40 cents and away from a half cent the nearest
+    // whole number of cents is the one the formatting rounds to.
+    if (!(std::fabs(cents) < 1099511627776.0 && std::fabs(cents - std::floor(cents) - 0.5) > 0.001))
+        return p + snprintf(p, 40, "%.2f", x);
+    long long whole = std::llround(cents);
+    if (whole < 0 || (whole == 0 && std::signbit(x))) *p++ = '-';
+    unsigned long long magnitude = whole < 0 ? 0ULL - static_cast<unsigned long long>(whole)
+                                             : static_cast<unsigned long long>(whole);
+    p = std::to_chars(p, p + 20, magnitude / 100).ptr;
+    unsigned part = unsigned(magnitude % 100);
+    *p++ = '.';
+    *p++ = char('0' + part / 10);
+    *p++ = char('0' + part % 10);
+    return p;
+}
+
+// Write one CSV record of a line of amounts to the report's CSV stream.
+static int rpt_csv_record(int kind, int number, int factored, const double *x, int count) {
+    char text[400];
+    char *p = text;
+    if (kind == amounts_row) p = std::to_chars(p, p + 8, number).ptr;
+    int k = 0;
+    if (factored) {
+        *p++ = ',';
+        if (kind == amounts_row) p = rpt_cents_text(p, x[0]);
+        if (kind != amounts_total) k = 1; // a subtotal's factor column is left empty
+    }
+    for (; k < count; k++) {
+        *p++ = ',';
+        p = rpt_cents_text(p, x[k]);
+    }
+    static const char *const kinds[3] = {",row\n", ",subtotal\n", ",total\n"};
+    size_t length = strlen(kinds[kind]);
+    memcpy(p, kinds[kind], length);
+    p += length;
+    fwrite(text, 1, size_t(p - text), rpt_state.csv);
+    return 1;
+}
+
+// Write a line of amounts in the report's columns, or as a CSV record.
+int rpt_amounts(int *line_no, int report_dest, int kind, int number, int factored, const double *x,
+                int count) {
+    double shown[8];
+    if (count > 8) count = 8;
+    for (int k = 0; k < count; k++) {
+        if (!(std::fabs(x[k]) < rpt_amount_max)) {
+            rpt_state.too_large = 1;
+            return 0;
+        }
+        shown[k] = rpt_shown(x[k]);
+    }
+    if (report_dest == dest_check) return 1;
+    if (report_dest == dest_csv) return rpt_csv_record(kind, number, factored, shown, count);
+    char *p = report_line;
+    if (kind == amounts_row) {
+        char digits[8];
+        char *end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+        for (long pad = 3 - (end - digits); pad > 0; pad--) *p++ = ' ';
+        memcpy(p, digits, size_t(end - digits));
+        p += end - digits;
+    } else {
+        memcpy(p, "   ", 3);
+        p += 3;
+    }
+    if (kind == amounts_total && factored) {
+        memset(p, ' ', 2 + amount_width); // the factor column has no total
+        p += 2 + amount_width;
+    }
+    for (int k = 0; k < count; k++) {
+        char cell[40];
+        int length = int(rpt_cents_text(cell, shown[k]) - cell);
+        memcpy(p, "  ", 2);
+        p += 2;
+        if (length > amount_width && rpt_on_screen(report_dest)) {
+            rpt_state.marked = 1;
+            memcpy(cell, amount_mark, amount_width);
+            length = amount_width;
+        }
+        for (int pad = amount_width - length; pad > 0; pad--) *p++ = ' ';
+        memcpy(p, cell, size_t(length));
+        p += length;
+    }
+    *p = 0;
+    return rpt_emit(line_no, report_dest);
+}
+
+// 1 while a report's checking run goes.
+int rpt_checking() {
+    return rpt_state.checking;
+}
+
 // 1 while the command line asked for trace lines.
 int rpt_tracing() {
     return trace_level >= 2;
@@ -158,6 +284,9 @@ void rpt_refuse(int count, const char *const *lines) {
 }
 
 // Refuse a report on a non-finite n, or one whose line count passes 32767.
+// (The solver's maximum number of periods belongs here too, refused in the
+// solver's words, once the solver gives it; no bound of the reports' own stands
+// in for it.)
 int rpt_fits(double n, double lines) {
     if (!std::isfinite(n)) {
         rpt_refuse(2, bad_n_msg);
@@ -180,13 +309,15 @@ int rpt_open(int report_dest, const char *name, const char *title, int m, int ma
         if (!rpt_emitf(line_no, report_dest, "%s", name)) return 0;
         if (!rpt_emitf(line_no, report_dest, "%s", title)) return 0;
         snprintf(page_title_line, sizeof page_title_line, "%.241s Continued...", title);
-    } else {
+    } else if (report_dest == dest_csv) {
+        if (!rpt_state.csv) return 0; // only rpt_csv gives the stream
+        fputs(rpt_state.csv_head, rpt_state.csv);
+    } else if (rpt_on_screen(report_dest)) {
         if (!rpt_batch) banner_preparing();
         if (settings.st_freq > 0 && rpt_tracing())
             prn_printf("st_beg=%d\nst_freq=%d\nmax_st=%d", settings.st_beg, settings.st_freq,
                        max_st);
-        // Uncut lines keep every column of a row whose number passes three digits.
-        int width = rpt_batch == batch_uncut ? int(sizeof report_line) - 1 : 3 + 14 * m + 1;
+        int width = 6 + 14 * m; // a period number of up to six characters, -32768
         if (!tb_init(&report_buffer, "fc_help.gen", capacity, width)) {
             tb_clear(&report_buffer);
             return 0;
@@ -213,7 +344,7 @@ int rpt_headings(int report_dest, int m, const char *head1, const char *head2, i
 
 // After a period row: stop at a waiting ESC, and start a new page when this one is full.
 int rpt_row_end(int report_dest, int m) {
-    if (!rpt_batch && key_peek() == kc_esc) {
+    if (!rpt_batch && !rpt_silent(report_dest) && key_peek() == kc_esc) {
         key_get();
         return 0;
     }
@@ -239,7 +370,7 @@ int rpt_end_rule(int report_dest, int m, int *line_no) {
 
 // Release what a screen report holds.
 void rpt_stop(int report_dest) {
-    if (report_dest != dest_printer) rpt_release();
+    if (rpt_on_screen(report_dest)) rpt_release();
 }
 
 // Release a screen report's lines and line table.
@@ -258,7 +389,8 @@ void rpt_close(int report_dest, const char *screen_title) {
         if (printer_stream) fflush(printer_stream);
         return;
     }
-    if (rpt_batch) return; // the caller writes the lines out and releases them
+    if (rpt_silent(report_dest) || rpt_batch)
+        return; // the caller writes the lines out and releases them
     report_window.title = screen_title;
     report_window.text_buffer = &report_buffer;
     banner_reviewing();
@@ -277,4 +409,48 @@ void rpt_close(int report_dest, const char *screen_title) {
     wn_cursor_hide();
     show_display_text();
     rpt_stop(report_dest);
+}
+
+// Run a report: a printed or CSV one checked first, a too large one refused.
+int rpt_run(ReportBody body, int report_dest, int mode, int max_st, int capacity,
+            const char *screen_title) {
+    rpt_state.too_large = rpt_state.marked = 0;
+    int line_no = 0;
+    int ok = 1;
+    if (report_dest == dest_printer || report_dest == dest_csv) {
+        rpt_state.checking = 1;
+        ok = body(dest_check, mode, max_st, capacity, &line_no);
+        rpt_state.checking = 0;
+    }
+    line_no = 0;
+    if (ok) ok = body(report_dest, mode, max_st, capacity, &line_no);
+    if (ok && rpt_state.marked) ok = rpt_emitf(&line_no, report_dest, "%s", marked_note);
+    if (ok)
+        rpt_close(report_dest, screen_title);
+    else
+        rpt_stop(report_dest);
+    if (rpt_state.too_large) rpt_refuse(2, rpt_too_large_msg);
+    report_factored = 0;
+    rpt_state.finished = ok;
+    return ok;
+}
+
+// Write a schedule as CSV: the header, then its records as the generator makes them.
+int rpt_csv(FILE *out, int schedule, int ending) {
+    int accrued = amort_mode_used() == 3 && schedule != schedule_of_irr;
+    snprintf(rpt_state.csv_head, sizeof rpt_state.csv_head,
+             "period,%s%s,interest,principal,balance%s,kind\n",
+             schedule == schedule_of_partials ? "factor," : "",
+             schedule == schedule_of_irr ? "cash_flow" : "payment",
+             accrued ? ",accrued_interest" : "");
+    rpt_state.csv = out;
+    rpt_state.finished = 0;
+    if (schedule == schedule_of_payments)
+        amort_payment(dest_csv, ending);
+    else if (schedule == schedule_of_partials)
+        amort_partial(dest_csv);
+    else
+        amort_irr(dest_csv);
+    rpt_state.csv = nullptr;
+    return rpt_state.finished;
 }

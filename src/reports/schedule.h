@@ -22,6 +22,8 @@ extern int page_no, page_lines;
 extern double subtotals[13];
 extern int subtotal_rows;
 extern double n_int, n_odd;
+// 1 while a partial schedule runs: its rows' first amount column is the factor.
+extern int report_factored;
 
 int rpt_emit(int *line_no, int report_dest);
 void rpt_col_rule(int m, int ch);
@@ -46,6 +48,8 @@ int rpt_emitf(int *line_no, int report_dest, const char *format, ...)
 void prn_printf(const char *format, ...) __attribute__((format(printf, 1, 2)));
 // 1 while trace lines are to be written.
 int rpt_tracing();
+// 1 while a printed or CSV report's checking run goes: prn_printf writes nothing.
+int rpt_checking();
 
 // Negate an amount; a zero stays +0 so it never shows as "-0.00".
 double rpt_neg(double x);
@@ -75,6 +79,27 @@ int rpt_close_block(int report_dest, int m, int *line_no);
 int rpt_end_rule(int report_dest, int m, int *line_no);
 // Release a screen report's lines and line table after it stopped early.
 void rpt_stop(int report_dest);
+
+// What a line of amounts is: a period's row, a subtotal block's or the totals.
+enum AmountLine { amounts_row, amounts_subtotal, amounts_total };
+
+// Write a line of count amounts in the report's columns: a row after its period
+// number, a subtotal or total line after blanks (the totals leave the factor
+// column of a factored schedule blank). factored: x[0] is a partial schedule's
+// factor column. On the screen an amount wider than its column is shown as a
+// row of '*'; on dest_csv the line is a CSV record. An amount the report cannot
+// hold stops the report (0), and the run refuses it as too large.
+int rpt_amounts(int *line_no, int report_dest, int kind, int number, int factored, const double *x,
+                int count);
+
+// A schedule's body: writes the whole report to a destination; 0 when it stopped.
+typedef int (*ReportBody)(int report_dest, int mode, int max_st, int capacity, int *line_no);
+
+// Run a schedule's body to its destination (a printed or CSV one only after a
+// checking run found every amount within what the report holds), then show,
+// end or release it; an amount too large is refused. 1 when finished.
+int rpt_run(ReportBody body, int report_dest, int mode, int max_st, int capacity,
+            const char *screen_title);
 
 // ---- Loan schedule rows -------------------------------------------------------------
 

@@ -210,7 +210,7 @@ void lesson_even_payments() {
                  "these keys and every other key of the calculator."});
     prompt(22, "...press and hold [Alt]+[F4] to continue...");
     lesson_expect(kc_alt_f4);
-    amort_payment(dest_screen);
+    amort_payment(dest_screen, end_as_computed);
     close_strip();
 
     // Page 18: the end of the lesson.

@@ -99,7 +99,7 @@ static void vk_schedule(KeyCode key) {
     if (irr)
         amort_irr(dest);
     else if (settings.pmt_mode == 0)
-        amort_payment(dest);
+        amort_payment(dest, end_settled);
     else
         amort_partial(dest);
     rpt_view_key = {};

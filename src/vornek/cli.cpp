@@ -2,12 +2,14 @@
 // full-screen calculator, taken from NAME=VALUE arguments instead of keys.
 // Sections: [messages] the one-line refusals; [values] numbers, lists, words
 // and texts; [arguments] the command, its options and names into the
-// calculator state; [solve]; [schedule] the three outputs; [csv] the screen
-// report's lines read back into rows.
+// calculator state; [solve]; [csv] a field as RFC 4180 quotes it; [schedule]
+// the three outputs (the CSV streamed by the reports' own writer); [batch] the
+// lines of "solve -", read in bounded chunks.
 //
-// Invariants: the calculator state starts from calc_defaults() and is then
-// filled from the arguments only, so the solver and the generators read it as
-// they read the calculator's. Every argument is checked, and every register a
+// Invariants: the calculator state starts from calc_defaults() (in a batch, the
+// registers alone when the line before gave nothing else) and is then filled
+// from the arguments only, so the solver and the generators read it as they
+// read the calculator's. Every argument is checked, and every register a
 // command needs is computed, before anything goes to the output; a command that
 // fails leaves the output empty. The reports run in batch throughout and are
 // set back to the full-screen face, with the printer stream, before returning.
@@ -20,7 +22,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <algorithm>
+#include <cctype>
 #include <iterator>
+#include <poll.h>
+#include <unistd.h>
 
 #include "calc/numtext.h"
 #include "calc/state.h"
@@ -48,6 +53,8 @@ static const char cli_usage[] =
     "schedule writes an amortization schedule to standard output: the lines of\n"
     "the screen report; with --printed the printer's pages, byte for byte; with\n"
     "--csv a header line and one line per row, subtotal block and total.\n"
+    "The payment schedule's last payment pays what remains, to a balance of 0.00;\n"
+    "a schedule with an amount of 1e13 or more is refused.\n"
     "\n"
     "Names (a register not given is 0, as after f; the tables start as the\n"
     "calculator's):\n"
@@ -75,25 +82,83 @@ static const char cli_usage[] =
     "Exit status: 0 done; 1 no solution, a schedule refused, or a failed write;\n"
     "2 a bad argument.\n";
 
-// Write "vornek: WHAT: message" as one line on the error stream; give status.
+// The most characters of a word a message repeats; a longer one is cut, "..." after it.
+constexpr size_t quoted_max = 40;
+
+// Write a word of the user's, cut to quoted_max characters.
+static void cli_put_word(FILE *err, const char *word, size_t length) {
+    fprintf(err, "%.*s%s", int(length > quoted_max ? quoted_max : length), word,
+            length > quoted_max ? "..." : "");
+}
+
+// Write "vornek: WHAT: message" as one line on the error stream, every quoted
+// word of the message (and the WHAT) cut to quoted_max characters; give status.
 __attribute__((format(printf, 4, 5))) static int cli_fail(FILE *err, int status, const char *what,
                                                           const char *format, ...) {
-    fprintf(err, "vornek: %s: ", what);
+    static char text[1 << 17]; // longer messages are cut, quotes and all
     va_list args;
     va_start(args, format);
-    vfprintf(err, format, args);
+    vsnprintf(text, sizeof text, format, args);
     va_end(args);
+    fputs("vornek: ", err);
+    cli_put_word(err, what, strlen(what));
+    fputs(": ", err);
+    for (const char *p = text; *p;) {
+        const char *quote = strchr(p, '\'');
+        if (!quote) {
+            fputs(p, err);
+            break;
+        }
+        fwrite(p, 1, size_t(quote + 1 - p), err);
+        const char *close = strchr(quote + 1, '\'');
+        size_t length = close ? size_t(close - quote - 1) : strlen(quote + 1);
+        cli_put_word(err, quote + 1, length);
+        if (!close) break;
+        fputc('\'', err);
+        p = close + 1;
+    }
     fputc('\n', err);
     return status;
 }
 
 // ------------------------------------------------------------------ [values]
 
+// Read a plain decimal number, [-]digits[.digits][e[+|-]digits], that is the
+// whole text and a finite double, without allocating; 0 for anything else
+// (specials, a range error, other forms), which numtext_read then reads.
+static int cli_plain_number(const char *first, const char *last, double *value) {
+    const char *p = first < last && *first == '-' ? first + 1 : first;
+    const char *digits = p;
+    int nonzero = 0;
+    for (; p < last && *p >= '0' && *p <= '9'; p++) nonzero |= *p != '0';
+    if (p == digits) return 0;
+    if (p < last && *p == '.') {
+        const char *point = ++p;
+        for (; p < last && *p >= '0' && *p <= '9'; p++) nonzero |= *p != '0';
+        if (p == point) return 0;
+    }
+    if (p < last && (*p | 0x20) == 'e') {
+        p++;
+        if (p < last && (*p == '+' || *p == '-')) p++;
+        const char *exponent = p;
+        while (p < last && *p >= '0' && *p <= '9') p++;
+        if (p == exponent) return 0;
+    }
+    double v = 0;
+    auto [end, ec] = std::from_chars(first, last, v);
+    // A range error, or digits that read as zero, are numtext_read's to tell.
+    if (p != last || end != last || ec != std::errc() || !std::isfinite(v) || (v == 0 && nonzero))
+        return 0;
+    *value = v;
+    return 1;
+}
+
 // Read a whole text as a finite number (an optional leading '+' allowed); 0, or a status.
 static int cli_number(FILE *err, const char *what, const char *first, const char *last,
                       double *value) {
     const char *p = first;
     if (p < last && *p == '+' && p + 1 < last && p[1] != '-') p++;
+    if (cli_plain_number(p, last, value)) return 0;
     NumtextRead got = numtext_read(p, last, value);
     const char *end = got.end;
     int length = int(last - first);
@@ -252,6 +317,25 @@ struct CliRun {
 };
 static CliRun cli;
 
+// The most words a batch line holds.
+constexpr int batch_words_max = 64;
+// The longest batch line taken, in bytes without its line feed; a longer one is
+// refused and skipped to its line feed without being held.
+constexpr size_t batch_line_max = 65536;
+
+// The batch's input, read in bounded chunks: the unread bytes are data[start,
+// end); a line that passes batch_line_max is dropped while it is read (skipping).
+static struct {
+    int fd;                            // standard input's descriptor
+    FILE *out;                         // where the answers are buffered
+    int on;                            // 1 while a batch runs: no flush after an answer
+    int eof, failed;                   // the input ended; a read failed (errno kept)
+    int skipping;                      // 1 inside a line too long to hold
+    int touched;                       // 1: the last line gave more than registers and rates
+    size_t start, end;                 // the unread bytes of data
+    char data[2 * batch_line_max + 2]; // room for a whole line, its end and a chunk
+} batch;
+
 // Tell whether a program's first argument is a command of the command line.
 int cli_command(const char *word) {
     for (const char *command : cli_commands)
@@ -399,6 +483,7 @@ static int cli_arguments(int count, char **arguments) {
 
 // Flush the output; 0, or a status when it could not be written.
 static int cli_flush() {
+    if (batch.on) return ferror(cli.out) ? cli_status_none : 0; // the batch flushes
     if (fflush(cli.out) != 0 || ferror(cli.out))
         return cli_fail(cli.err, cli_status_none, "write error", "%s", strerror(errno));
     return 0;
@@ -444,8 +529,9 @@ static int cli_yield_tool(double *value) {
 // Print a number as the shortest text that reads back as the same number.
 static void cli_print_number(double value) {
     char text[numtext_room + 1];
-    *numtext_shortest(text, text + numtext_room, value) = 0;
-    fprintf(cli.out, "%s\n", text);
+    char *end = numtext_shortest(text, text + numtext_room, value);
+    *end++ = '\n';
+    fwrite(text, 1, size_t(end - text), cli.out);
 }
 
 // Print every rate of return of the cash flows, one a line, ascending.
@@ -479,81 +565,6 @@ static int cli_solve() {
 
 // --------------------------------------------------------------------- [csv]
 
-// Words a report line may hold: the period, six amounts, and room to spare.
-constexpr int line_words_max = 16;
-
-// The words of a line, split at blanks.
-struct CliWords {
-    int count;                        // all the words, also those beyond line_words_max
-    const char *word[line_words_max]; // where each word starts
-    int length[line_words_max];       // and its length
-};
-
-// Split a line into its words, keeping the first line_words_max.
-static CliWords cli_words(const char *line) {
-    CliWords w = {};
-    for (const char *p = line; *p;) {
-        while (*p == ' ') p++;
-        if (!*p) break;
-        const char *start = p;
-        while (*p && *p != ' ') p++;
-        if (w.count < line_words_max) {
-            w.word[w.count] = start;
-            w.length[w.count] = int(p - start);
-        }
-        w.count++;
-    }
-    return w;
-}
-
-// Tell whether a word is a whole number, or (cents set) an amount with two decimals.
-static int cli_numeral(const char *word, int length, int cents) {
-    int k = word[0] == '-' ? 1 : 0, digits = 0;
-    while (k < length && word[k] >= '0' && word[k] <= '9') k++, digits++;
-    if (!cents) return digits > 0 && k == length;
-    return digits > 0 && k + 3 == length && word[k] == '.' && word[k + 1] >= '0' &&
-           word[k + 1] <= '9' && word[k + 2] >= '0' && word[k + 2] <= '9';
-}
-
-// Tell whether a line is a rule of ch: ch and blanks only, ch at least once.
-static int cli_rule(const char *line, char ch) {
-    if (!line || !strchr(line, ch)) return 0;
-    for (const char *p = line; *p; p++)
-        if (*p != ch && *p != ' ') return 0;
-    return 1;
-}
-
-// Tell whether the words from first on are all amounts.
-static int cli_amounts(const CliWords &w, int first) {
-    if (w.count > line_words_max) return 0;
-    for (int k = first; k < w.count; k++)
-        if (!cli_numeral(w.word[k], w.length[k], 1)) return 0;
-    return 1;
-}
-
-// Write one CSV line: the period, the factor column if the schedule has one, the
-// amounts and the kind.
-static void cli_csv_line(FILE *out, const CliWords &w, int first, int period, int factor,
-                         int factors, const char *kind) {
-    char text[256];
-    snprintf(text, sizeof text, "%.*s", period ? w.length[0] : 0, period ? w.word[0] : "");
-    cli_csv_field(out, text);
-    if (factors) {
-        snprintf(text, sizeof text, "%.*s", factor >= 0 ? w.length[factor] : 0,
-                 factor >= 0 ? w.word[factor] : "");
-        fputc(',', out);
-        cli_csv_field(out, text);
-    }
-    for (int k = first; k < w.count; k++) {
-        snprintf(text, sizeof text, "%.*s", w.length[k], w.word[k]);
-        fputc(',', out);
-        cli_csv_field(out, text);
-    }
-    fputc(',', out);
-    cli_csv_field(out, kind);
-    fputc('\n', out);
-}
-
 // Write a CSV field, quoted when it must be.
 void cli_csv_field(FILE *out, const char *text) {
     if (!strpbrk(text, ",\"\r\n")) {
@@ -568,49 +579,13 @@ void cli_csv_field(FILE *out, const char *text) {
     fputc('"', out);
 }
 
-// Read the screen report's lines back into CSV rows: a row starts with its
-// number; a subtotal block is the line of amounts between two "-" rules; the
-// totals are the line of amounts before the "=" rule. 0, or a status.
-static int cli_csv(FILE *out) {
-    int accrued = settings.amort_mode == 3 && cli.target != schedule_irr;
-    int factors = cli.target == schedule_partial;
-    int amounts = 4 + accrued;     // payment (or flow) to balance, accrued
-    int block = amounts + factors; // amounts of a subtotal line
-    fprintf(out, "period,%s%s,interest,principal,balance%s,kind\n", factors ? "factor," : "",
-            cli.target == schedule_irr ? "cash_flow" : "payment",
-            accrued ? ",accrued_interest" : "");
-    char *const *lines = report_buffer.lines;
-    int k = 0;
-    for (; k < report_buffer.count; k++) {
-        CliWords w = cli_words(lines[k]);
-        if (w.count == 0) continue;
-        const char *before = k > 0 ? lines[k - 1] : nullptr;
-        const char *after = k + 1 < report_buffer.count ? lines[k + 1] : nullptr;
-        if (cli_numeral(w.word[0], w.length[0], 0)) {
-            if (w.count != 1 + factors + amounts || !cli_amounts(w, 1)) break;
-            cli_csv_line(out, w, 1 + factors, 1, factors ? 1 : -1, factors, "row");
-        } else if (!cli_amounts(w, 0)) {
-            continue; // the headings and the rules
-        } else if (cli_rule(before, '-') && cli_rule(after, '-') && w.count == block) {
-            cli_csv_line(out, w, factors, 0, -1, factors, "subtotal");
-        } else if (cli_rule(after, '=') && w.count == amounts) {
-            cli_csv_line(out, w, 0, 0, -1, factors, "total");
-        } else {
-            break;
-        }
-    }
-    if (k == report_buffer.count) return 0;
-    return cli_fail(cli.err, cli_status_none, "csv", "line %d cannot be read back: %s", k + 1,
-                    lines[k]);
-}
-
 // ---------------------------------------------------------------- [schedule]
 
 // Run the schedule's generator to a destination.
 static void cli_generate(int report_dest) {
     rpt_refusal[0] = rpt_refusal[1] = nullptr;
     if (cli.target == schedule_payment)
-        amort_payment(report_dest);
+        amort_payment(report_dest, end_settled);
     else if (cli.target == schedule_partial)
         amort_partial(report_dest);
     else
@@ -620,6 +595,9 @@ static void cli_generate(int report_dest) {
 // Tell of the generator's refusal in one line naming what it refused; 0 when there was none.
 static int cli_refused() {
     if (!rpt_refusal[0]) return 0;
+    if (rpt_refusal[0] == rpt_too_large_msg[0])
+        return cli_fail(cli.err, cli_status_none, "schedule",
+                        "amounts too large for the report (%.0f or more)", rpt_amount_max);
     return cli_fail(cli.err, cli_status_none, cli.target == schedule_irr ? "cf" : "n", "%s %s",
                     rpt_refusal[0], rpt_refusal[1]);
 }
@@ -651,31 +629,23 @@ static int cli_schedule() {
         printer_stream = device;
         return cli_refused() ? cli_status_none : cli_flush();
     }
-    rpt_batch = cli.output == output_csv ? batch_uncut : batch_view;
+    if (cli.output == output_csv) {
+        // Checked whole before its first line, then streamed row by row.
+        rpt_refusal[0] = rpt_refusal[1] = nullptr;
+        int written = rpt_csv(cli.out, int(cli.target), end_settled);
+        if (cli_refused()) return cli_status_none;
+        if (!written) return cli_fail(cli.err, cli_status_none, "schedule", "not written");
+        return cli_flush();
+    }
+    rpt_batch = batch_view;
     cli_generate(dest_screen);
     if (cli_refused()) return cli_status_none;
     if (!report_buffer.lines)
         return cli_fail(cli.err, cli_status_none, "schedule", "no memory for the report");
-    if (cli.output == output_lines) {
-        for (int k = 0; k < report_buffer.count; k++)
-            fprintf(cli.out, "%s\n", report_buffer.lines[k] ? report_buffer.lines[k] : "");
-        rpt_release();
-        return cli_flush();
-    }
-    // The CSV is built whole first, so that a line it cannot read leaves the output empty.
-    char *text = nullptr;
-    size_t size = 0;
-    FILE *csv = open_memstream(&text, &size);
-    if (!csv) {
-        rpt_release();
-        return cli_fail(cli.err, cli_status_none, "schedule", "no memory for the CSV");
-    }
-    status = cli_csv(csv);
-    fclose(csv);
+    for (int k = 0; k < report_buffer.count; k++)
+        fprintf(cli.out, "%s\n", report_buffer.lines[k] ? report_buffer.lines[k] : "");
     rpt_release();
-    if (!status) fwrite(text, 1, size, cli.out);
-    free(text);
-    return status ? status : cli_flush();
+    return cli_flush();
 }
 
 // The CSV of a schedule of the calculator state as it stands, as "--csv" writes
@@ -687,16 +657,12 @@ int cli_schedule_csv(int schedule, FILE *out, FILE *err) {
     cli.out = out;
     cli.err = err;
     int batch = rpt_batch;
-    rpt_batch = batch_uncut;
-    TextBuffer shown = report_buffer;
-    report_buffer = {};
-    cli_generate(dest_screen);
+    rpt_batch = batch_view;
+    rpt_refusal[0] = rpt_refusal[1] = nullptr;
+    int written = rpt_csv(out, schedule, end_settled);
     int status = cli_refused() ? cli_status_none : 0;
-    if (!status && !report_buffer.lines)
-        status = cli_fail(err, cli_status_none, "schedule", "no memory for the report");
-    if (!status) status = cli_csv(out);
-    rpt_release();
-    report_buffer = shown;
+    if (!status && !written) status = cli_fail(err, cli_status_none, "schedule", "not written");
+    if (!status && fflush(out)) status = cli_fail(err, cli_status_none, "schedule", "not written");
     rpt_batch = batch;
     cli = kept;
     return status;
@@ -714,8 +680,16 @@ static int cli_run(int count, char **arguments, FILE *out, FILE *err) {
         cli.command == command_solve ? cli_tools_solve(count, arguments, out, err) : -1;
     if (tool_status >= 0) return tool_status;
     calc_defaults();
+    // A batch line after one that gave only registers and rates needs only those
+    // set back; the rest of the state is still the defaults.
+    if (batch.on && !batch.touched) {
+        regs = {};
+        calc_stack = {};
+    } else {
+        calc_defaults();
+    }
     entry_reset();
-    int batch = rpt_batch;
+    int batch_was = rpt_batch;
     rpt_batch = batch_view;
     int status = cli_arguments(count, arguments);
     if (!status && cli.help) {
@@ -725,14 +699,13 @@ static int cli_run(int count, char **arguments, FILE *out, FILE *err) {
     } else if (!status) {
         status = cli.command == command_solve ? cli_solve() : cli_schedule();
     }
-    rpt_batch = batch;
+    rpt_batch = batch_was;
+    batch.touched = 0;
+    for (int name = name_adv; name < name_rr; name++) batch.touched |= cli.given[name];
     return status;
 }
 
 // ------------------------------------------------------------------- [batch]
-
-// The most words a batch line holds.
-constexpr int batch_words_max = 64;
 
 // Write what a line's solve said, each message line as "vornek: line N: ...".
 static void cli_batch_messages(FILE *err, long number, const char *text, size_t size) {
@@ -751,51 +724,138 @@ static void cli_batch_messages(FILE *err, long number, const char *text, size_t 
     }
 }
 
+// Read more of the input; before a read that could wait, the answers so far go
+// out, so that a program feeding lines one at a time has each answer at once.
+static void cli_batch_fill() {
+    if (batch.start > 0) {
+        memmove(batch.data, batch.data + batch.start, batch.end - batch.start);
+        batch.end -= batch.start;
+        batch.start = 0;
+    }
+    struct pollfd waiting = {batch.fd, POLLIN, 0};
+    if (poll(&waiting, 1, 0) == 0) fflush(batch.out);
+    for (;;) {
+        ssize_t got = read(batch.fd, batch.data + batch.end, sizeof batch.data - 1 - batch.end);
+        if (got > 0) {
+            batch.end += size_t(got);
+            return;
+        }
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) batch.failed = 1;
+        batch.eof = 1;
+        return;
+    }
+}
+
+// The next line of the input, terminated in place, in *line; *too_long when it
+// passed batch_line_max and was dropped. 0 at the end of the input.
+static int cli_batch_next(char **line, size_t *length, int *too_long) {
+    for (;;) {
+        char *first = batch.data + batch.start;
+        size_t unread = batch.end - batch.start;
+        char *feed = static_cast<char *>(memchr(first, '\n', unread));
+        if (feed || (batch.eof && (unread > 0 || batch.skipping))) {
+            size_t taken = feed ? size_t(feed - first) : unread;
+            *too_long = batch.skipping || taken > batch_line_max;
+            batch.skipping = 0;
+            first[taken] = 0;
+            *line = first;
+            *length = taken;
+            batch.start += feed ? taken + 1 : taken;
+            return 1;
+        }
+        if (batch.eof) return 0;
+        if (unread > batch_line_max) {
+            batch.skipping = 1; // the line's bytes so far are dropped
+            batch.start = batch.end = 0;
+        }
+        cli_batch_fill();
+    }
+}
+
+// The first byte of a line that no solve takes: a control byte other than a tab,
+// or a carriage return before the line's end; -1 when there is none.
+static long cli_batch_control(const char *line, size_t length) {
+    for (size_t k = 0; k < length; k++) {
+        unsigned char ch = static_cast<unsigned char>(line[k]);
+        if ((ch < ' ' && ch != '\t' && !(ch == '\r' && k + 1 == length)) || ch == 127)
+            return long(k);
+    }
+    return -1;
+}
+
 // Solve one batch line, held in line; the status of its solve.
-static int cli_batch_line(char *line, FILE *out, FILE *err) {
+static int cli_batch_line(char *line, size_t length, int too_long, FILE *err) {
+    if (too_long)
+        return cli_fail(err, cli_status_usage, "solve", "a line longer than %zu bytes",
+                        batch_line_max);
+    long control = cli_batch_control(line, length);
+    if (control >= 0)
+        return cli_fail(err, cli_status_usage, "solve",
+                        "a control character (byte %d) at column %ld",
+                        static_cast<unsigned char>(line[control]), control + 1);
     static char program[] = "vornek", command[] = "solve";
     char *words[batch_words_max + 3] = {program, command};
     int count = 2;
-    for (char *word = strtok(line, " \t\r\n"); word; word = strtok(nullptr, " \t\r\n")) {
+    char *end = line + length;
+    for (char *p = line; p < end; p++) {
+        if (*p == ' ' || *p == '\t' || *p == '\r') continue;
+        char *word = p;
+        while (p < end && *p != ' ' && *p != '\t' && *p != '\r') p++;
+        *p = 0; // the line's end is a 0 already
         if (count == batch_words_max + 2)
             return cli_fail(err, cli_status_usage, "solve", "more than %d words", batch_words_max);
-        if (word[0] == '-' && word[1] == '-')
+        // An option's word ("-h", "--all"); "-" alone and numbers are left to the solve.
+        if (word[0] == '-' && (word[1] == '-' || isalpha(static_cast<unsigned char>(word[1]))))
             return cli_fail(err, cli_status_usage, word, "no option is taken in a line of solves");
         words[count++] = word;
     }
     words[count] = nullptr;
-    return cli_run(count, words, out, err);
+    return cli_run(count, words, batch.out, err);
 }
 
-// Solve every line of in as the words after "vornek solve"; one answer a line on
-// out, an empty line where a line fails and its reason on err. The status: 2
-// when a line was malformed, else 1 when one had no solution, else 0.
-int cli_batch(FILE *in, FILE *out, FILE *err) {
-    char *line = nullptr, *said = nullptr;
-    size_t capacity = 0, said_size = 0;
+// Solve every line of the input as the words after "vornek solve"; one answer a
+// line on out, an empty line where a line fails and its reason on err. The
+// status: 2 when a line was malformed, else 1 when one had no solution, else 0.
+int cli_batch(int in, FILE *out, FILE *err) {
+    char *said = nullptr;
+    size_t said_size = 0;
     long number = 0;
     int worst = cli_status_ok;
     FILE *messages = open_memstream(&said, &said_size);
     if (!messages) return cli_fail(err, cli_status_none, "solve", "no memory for the messages");
-    while (getline(&line, &capacity, in) >= 0) {
+    batch.fd = in;
+    batch.out = out;
+    batch.on = 1;
+    batch.eof = batch.failed = batch.skipping = 0;
+    batch.touched = 1; // the first line starts from the defaults
+    batch.start = batch.end = 0;
+    char *line = nullptr;
+    size_t length = 0;
+    int too_long = 0;
+    while (cli_batch_next(&line, &length, &too_long)) {
         number++;
-        rewind(messages);
-        int status = cli_batch_line(line, out, messages);
-        fflush(messages);
-        cli_batch_messages(err, number, said, size_t(ftell(messages)));
-        if (status == cli_status_ok) continue;
-        if (worst != cli_status_usage) worst = status;
-        // The empty answer keeps the lines of the output in step with the input's.
-        fputc('\n', out);
-        if (fflush(out) != 0 || ferror(out)) {
-            worst = cli_fail(err, cli_status_none, "write error", "%s", strerror(errno));
-            break;
+        int status = cli_batch_line(line, length, too_long, messages);
+        // The messages stream stays at its start while lines say nothing.
+        if (ftell(messages) > 0) {
+            fflush(messages);
+            cli_batch_messages(err, number, said, size_t(ftell(messages)));
+            rewind(messages);
         }
+        if (status != cli_status_ok) {
+            if (worst != cli_status_usage) worst = status;
+            // The empty answer keeps the lines of the output in step with the input's.
+            fputc('\n', out);
+        }
+        if (ferror(out)) break;
     }
-    if (ferror(in)) worst = cli_fail(err, cli_status_none, "standard input", "%s", strerror(errno));
+    batch.on = 0;
+    if (fflush(out) != 0 || ferror(out))
+        worst = cli_fail(err, cli_status_none, "write error", "%s", strerror(errno));
+    else if (batch.failed)
+        worst = cli_fail(err, cli_status_none, "standard input", "%s", strerror(errno));
     fclose(messages);
     free(said);
-    free(line);
     return worst;
 }
 
@@ -813,7 +873,9 @@ int cli_main(int count, char **arguments, FILE *out, FILE *err) {
         cli = {};
         cli.out = out;
         cli.err = err;
-        return cli_batch(stdin, out, err);
+        // One buffer for the answers, sent when the input has nothing waiting.
+        setvbuf(out, nullptr, _IOFBF, 1 << 16);
+        return cli_batch(fileno(stdin), out, err);
     }
     return cli_run(count, arguments, out, err);
 }

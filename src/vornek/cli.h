@@ -29,11 +29,14 @@ void cli_csv_field(FILE *out, const char *text);
 // same registers and tables; 0, or a status with one line on err.
 int cli_schedule_csv(int schedule, FILE *out, FILE *err);
 
-// Solve every line of in as the words after "vornek solve" (what "vornek solve -"
-// does with standard input): one answer a line on out in order, an empty line for
-// a line that fails and "vornek: line N: why" on err. Return 2 when a line was
-// malformed, else 1 when one had no solution, else 0.
-int cli_batch(FILE *in, FILE *out, FILE *err);
+// Solve every line read from the descriptor in as the words after "vornek solve"
+// (what "vornek solve -" does with standard input): one answer a line on out in
+// order, an empty line for a line that fails and "vornek: line N: why" on err.
+// A line holding a control byte (a tab and the CR of a CRLF aside), a word of an
+// option, or more than 64 KiB is malformed; the input is read in bounded chunks.
+// The answers are flushed when the input has nothing waiting and at the end.
+// Return 2 when a line was malformed, else 1 when one had no solution, else 0.
+int cli_batch(int in, FILE *out, FILE *err);
 
 // Refuse a word that is no command or option of the program: one line on err
 // naming it (and the command one edit away, swaps included). Return the status.

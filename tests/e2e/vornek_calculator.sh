@@ -18,7 +18,10 @@ pane | grep -qE '^│   1       2774\.10       1200\.00       1574\.10      -842
     fail "first period row missing"
 press End
 wait_for "=========="
-pane | grep -qE '13870\.50 +3870\.48 +10000\.02 +0\.02' || fail "totals line missing"
+# The calculator's schedule is settled: the last payment pays what remains.
+pane | grep -qE '^│   5       2774\.08        297\.22       2476\.86          0\.00' ||
+    fail "settled last row missing"
+pane | grep -qE '13870\.48 +3870\.48 +10000\.00 +0\.00' || fail "totals line missing"
 press Escape
 wait_for "SHFT-F1=edit cash flows"
 pane | grep -qF "PAYMENT AMORTIZATION" && fail "the schedule stayed after ESC"

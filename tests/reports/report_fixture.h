@@ -46,6 +46,16 @@ inline std::string join_lines(const std::vector<std::string> &lines) {
     return out;
 }
 
+// The payment schedule as the lessons run it, every payment the shown one.
+inline void payment_as_computed(int report_dest) {
+    amort_payment(report_dest, end_as_computed);
+}
+
+// The payment schedule as the calculator runs it, settled to a zero balance.
+inline void payment_settled(int report_dest) {
+    amort_payment(report_dest, end_settled);
+}
+
 class ReportTest : public ::testing::Test {
   protected:
     char *printed_data = nullptr;

@@ -1,7 +1,8 @@
 // Inputs the lessons never give: a cash-flow count or a factor schedule beyond
 // the tables, a report too long for a buffer, a number of periods that is not
-// finite. Each is refused with a message box before anything is written; inputs
-// that are merely odd (a negative n, huge amounts) still give a report.
+// finite, amounts beyond what the report holds. Each is refused with a message
+// box before anything is written; inputs that are merely odd (a negative n)
+// still give a report.
 #include <cmath>
 
 #include "report_fixture.h"
@@ -21,12 +22,14 @@ const RefusalCase refusal_cases[] = {
     {"partial n 480.5", amort_partial, 480.5, 0, 0, "Partial/skip needs", "n of 480 or less"},
     {"partial n infinite", amort_partial, INFINITY, 0, 0, "Partial/skip needs", "n of 480 or less"},
     {"partial n NaN", amort_partial, NAN, 0, 0, "Number of periods", "out of range"},
-    {"payment n 32748", amort_payment, 32748, 0, 0, "Schedule too long:", "over 32767 lines"},
-    {"payment n 1e300", amort_payment, 1e300, 0, 0, "Schedule too long:", "over 32767 lines"},
-    {"payment blocks", amort_payment, 10000, 0, 1, "Schedule too long:", "over 32767 lines"},
-    {"payment n infinite", amort_payment, INFINITY, 0, 0, "Number of periods", "out of range"},
-    {"payment n -infinite", amort_payment, -INFINITY, 0, 0, "Number of periods", "out of range"},
-    {"payment n NaN", amort_payment, NAN, 0, 0, "Number of periods", "out of range"},
+    {"payment n 32748", payment_as_computed, 32748, 0, 0, "Schedule too long:", "over 32767 lines"},
+    {"payment n 1e300", payment_as_computed, 1e300, 0, 0, "Schedule too long:", "over 32767 lines"},
+    {"payment blocks", payment_as_computed, 10000, 0, 1, "Schedule too long:", "over 32767 lines"},
+    {"payment n infinite", payment_as_computed, INFINITY, 0, 0, "Number of periods",
+     "out of range"},
+    {"payment n -infinite", payment_as_computed, -INFINITY, 0, 0, "Number of periods",
+     "out of range"},
+    {"payment n NaN", payment_as_computed, NAN, 0, 0, "Number of periods", "out of range"},
 };
 
 // A refused schedule shows why in the error box, waits for a key and writes nothing.
@@ -58,9 +61,10 @@ TEST_F(ReportTest, RefusedSchedules) {
 TEST_F(ReportTest, LongestScreenScheduleIsShown) {
     lesson3_loan();
     regs.n = 32747;
-    regs.pmt = 100;
+    regs.i = 0; // at 12 % the balance would pass what the report holds
+    regs.pmt = 0.25;
     hl_reset({hl_snap, kc_end, hl_snap, kc_esc});
-    amort_payment(dest_screen);
+    amort_payment(dest_screen, end_as_computed);
     ASSERT_EQ(hl_snaps.size(), 2u);
     EXPECT_EQ(view_row(hl_snaps[0], 0), "Prepared for: Your Banker");
     EXPECT_EQ(view_row(hl_snaps[1], 19), "###-bottom-###");
@@ -75,7 +79,7 @@ TEST_F(ReportTest, NegativeNumberOfPeriods) {
     lesson3_loan();
     regs.n = -3;
     regs.fv = 100;
-    auto lines = screen_report(amort_payment);
+    auto lines = screen_report(payment_as_computed);
     ASSERT_EQ(lines.size(), 18u) << join_lines(lines);
     EXPECT_EQ(lines[4], "Number of payments(n).....:          -3.00");
     EXPECT_EQ(lines[13], "  0          0.00          0.00          0.00     -10000.00");
@@ -96,19 +100,32 @@ TEST_F(ReportTest, PartialScheduleReachesPeriod11) {
               " 11          2.00         20.00          0.00         20.00       -880.00");
 }
 
-// Amounts too wide for their columns are cut with the line, never written past it.
-TEST_F(ReportTest, HugeAmountsStayInTheLine) {
-    lesson3_loan();
-    regs.pv = -1e300;
-    regs.pmt = 1e300;
-    auto lines = printed_report(amort_payment);
-    ASSERT_EQ(lines.size(), 66u);
-    for (const auto &l : lines) EXPECT_LE(l.size(), 254u);
-    EXPECT_EQ(lines[30], " * * END OF REPORT * * ");
-    fresh();
-    lesson3_loan();
-    regs.pv = -1e300;
-    auto shown = screen_report(amort_payment);
-    ASSERT_EQ(shown.size(), 22u);
-    EXPECT_EQ(shown[6].substr(0, 28), "Loan Amount (pv)..........: ");
+// Amounts the report cannot hold (1e13 or more, or beyond any number: the
+// totals of 1e300 payments pass the largest double) are refused before a line
+// is printed or shown; 9,999,999,999,999.99 is still held.
+TEST_F(ReportTest, AmountsTooLargeAreRefused) {
+    const struct {
+        double pv, pmt;
+        int refused;
+    } cases[] = {{-1e300, 1e300, 1}, {-1e13, 0, 1}, {-9999999999999.99, 0, 0}, {-1e308, 0, 1}};
+    for (const auto &c : cases) {
+        for (int dest : {dest_screen, dest_printer}) {
+            fresh();
+            lesson3_loan();
+            regs.pv = c.pv;
+            regs.pmt = c.pmt;
+            regs.i = 0;
+            hl_reset({hl_snap, kc_esc});
+            payment_as_computed(dest);
+            ASSERT_EQ(hl_snaps.size(), dest == dest_printer ? size_t(c.refused) : 1u) << c.pv;
+            if (c.refused) {
+                EXPECT_EQ(rtrim(screen_span(hl_snaps[0], 7, 5, 26)), "Amounts too large") << c.pv;
+                EXPECT_EQ(rtrim(screen_span(hl_snaps[0], 8, 5, 26)), "for the report") << c.pv;
+                EXPECT_EQ(printed(), "") << c.pv;
+            } else if (dest == dest_printer) {
+                EXPECT_NE(printed().find("9999999999999.99"), std::string::npos);
+            }
+            EXPECT_EQ(report_buffer.lines, nullptr) << c.pv;
+        }
+    }
 }

@@ -210,7 +210,7 @@ TEST_F(ReportTest, TraceLinesOfAScreenReport) {
         regs.pv = -100;
         regs.pmt = 112;
         settings.st_freq = 1;
-        auto lines = screen_report(amort_payment);
+        auto lines = screen_report(payment_as_computed);
         EXPECT_EQ(lines.size(), 23u) << c.level;
         EXPECT_EQ(printed(), c.expected) << c.level;
     }
@@ -242,7 +242,7 @@ TEST_F(ReportTest, ScreenReportViewAndAfter) {
     HlScreen before = hl_capture();
     lesson3_loan();
     hl_reset({hl_snap, kc_esc});
-    amort_payment(dest_screen);
+    amort_payment(dest_screen, end_as_computed);
     ASSERT_EQ(hl_snaps.size(), 1u);
     EXPECT_EQ(rtrim(screen_span(hl_snaps[0], 23, 0, 80)),
               " ESC=exit amortization HOME=upper left END=lower left CNTL-→=tab→ CNTL-←=tab←");
@@ -257,7 +257,7 @@ TEST_F(ReportTest, StoppedReportLeavesPreparingBanner) {
     open_display_line();
     lesson3_loan();
     hl_reset({kc_esc});
-    amort_payment(dest_screen);
+    amort_payment(dest_screen, end_as_computed);
     EXPECT_EQ(screen_span(hl_capture(), 7, 29, 45), "PREPARING AMORT.");
 }
 
@@ -267,7 +267,7 @@ TEST_F(ReportTest, EscapeStopsTheReport) {
         void (*generator)(int);
         const char *last_printed; // the row after which the first check runs
     } cases[] = {
-        {amort_payment, "  1       2774.10       1200.00       1574.10      -8425.90"},
+        {payment_as_computed, "  1       2774.10       1200.00       1574.10      -8425.90"},
         {amort_partial,
          "  1          1.00       2774.10       1200.00       1574.10      -8425.90"},
         {amort_irr, "  0          0.00          0.00          0.00     -10000.00"},
@@ -303,7 +303,7 @@ TEST_F(ReportTest, EscapeStopsTheReport) {
 TEST_F(ReportTest, OtherKeyDoesNotStopTheReport) {
     lesson3_loan();
     hl_reset({'q', hl_snap, kc_esc});
-    amort_payment(dest_screen);
+    amort_payment(dest_screen, end_as_computed);
     ASSERT_EQ(hl_snaps.size(), 1u);
     EXPECT_EQ(view_row(hl_snaps[0], 0), "Prepared for: Your Banker");
     EXPECT_EQ(view_row(hl_snaps[0], 19),

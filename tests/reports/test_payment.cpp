@@ -38,7 +38,7 @@ const std::vector<std::string> lesson3_lines = {
 TEST_F(ReportTest, Lesson3ScheduleOnScreen) {
     lesson3_loan();
     HlScreen first;
-    auto lines = screen_report(amort_payment, dest_screen, &first);
+    auto lines = screen_report(payment_as_computed, dest_screen, &first);
     EXPECT_EQ(lines, lesson3_lines) << join_lines(lines);
     EXPECT_EQ(screen_span(first, 0, 1, 21), "PAYMENT AMORTIZATION");
     EXPECT_EQ(report_buffer.lines, nullptr);
@@ -64,7 +64,7 @@ TEST_F(ReportTest, WorkedLoanInterestByMode) {
         fresh();
         lesson3_loan();
         settings.amort_mode = short(c.mode);
-        auto lines = screen_report(amort_payment);
+        auto lines = screen_report(payment_as_computed);
         ASSERT_EQ(lines.size(), lesson3_lines.size()) << join_lines(lines);
         for (int k = 0; k < 5; k++) {
             const std::string &row = lines[14 + k];
@@ -399,7 +399,7 @@ TEST_F(ReportTest, PaymentScheduleCases) {
         settings.adv_pmts = c.adv_pmts;
         settings.st_beg = short(c.st_beg);
         settings.st_freq = short(c.st_freq);
-        auto body = printed_body(printed_report(amort_payment));
+        auto body = printed_body(printed_report(payment_as_computed));
         ASSERT_GE(body.size(), 13u) << c.name;
         std::vector<std::string> rows(body.begin() + 13, body.end());
         EXPECT_EQ(rows, c.rows) << c.name << "\n" << join_lines(rows);
@@ -410,7 +410,7 @@ TEST_F(ReportTest, PaymentScheduleCases) {
 TEST_F(ReportTest, AccruedModeHeadings) {
     lesson3_loan();
     settings.amort_mode = 3;
-    auto lines = printed_report(amort_payment);
+    auto lines = printed_report(payment_as_computed);
     ASSERT_GT(lines.size(), 21u);
     EXPECT_EQ(lines[7], "Actuarial (Interest does not accrue to principal) Amortization Schedule");
     EXPECT_EQ(lines[17], std::string(73, '-'));
@@ -425,11 +425,11 @@ TEST_F(ReportTest, OnlyThePrinterDestinationPrints) {
     struct Case {
         int dest;
         int printed;
-    } cases[] = {{dest_printer, 1}, {dest_screen, 0}, {2, 0}, {-1, 0}};
+    } cases[] = {{dest_printer, 1}, {dest_screen, 0}, {7, 0}, {-1, 0}};
     for (const Case &c : cases) {
         fresh();
         lesson3_loan();
-        auto lines = screen_report(amort_payment, c.dest);
+        auto lines = screen_report(payment_as_computed, c.dest);
         EXPECT_EQ(printed().empty(), !c.printed) << c.dest;
         EXPECT_EQ(lines.empty(), bool(c.printed)) << c.dest;
         if (!c.printed) {
@@ -448,8 +448,8 @@ TEST_F(ReportTest, ScreenMatchesPrintedBody) {
     regs.fv = 100;
     settings.st_beg = 5;
     settings.st_freq = 3;
-    auto body = printed_body(printed_report(amort_payment));
-    auto lines = screen_report(amort_payment);
+    auto body = printed_body(printed_report(payment_as_computed));
+    auto lines = screen_report(payment_as_computed);
     EXPECT_EQ(lines, body) << join_lines(lines);
     // And both hold the loan's rows as worked by hand: period 1 pays 1 % of 10000
     // in interest, 888.49 - 100.00 off the loan, leaving 10000 - 788.49.

@@ -68,7 +68,7 @@ TEST_F(ReportTest, PrintedPagesMatchStoredPages) {
         strcpy(print_info.prnt_str[3], c.condensed);
         strcpy(print_info.prnt_str[4], c.normal);
         hl_reset({});
-        amort_payment(dest_printer);
+        amort_payment(dest_printer, end_as_computed);
         std::string text = printed();
         EXPECT_EQ(text, read_fixture(c.fixture)) << c.fixture;
 
@@ -116,7 +116,7 @@ TEST_F(ReportTest, NewPageNumbersLine63) {
 // A one-page printed report: the lesson 3 loan's lines, numbered since its end comes early.
 TEST_F(ReportTest, LessonLoanPrintedOnOnePage) {
     lesson3_loan();
-    auto lines = printed_report(amort_payment);
+    auto lines = printed_report(payment_as_computed);
     ASSERT_EQ(lines.size(), 66u);
     EXPECT_EQ(lines[6], "Payment");
     EXPECT_EQ(lines[7], "Actuarial Amortization Schedule");

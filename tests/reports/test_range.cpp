@@ -29,8 +29,8 @@ std::vector<double> amounts_of(const std::string &line) {
 // The subtotal lines of the screen schedule as it stands: the lines of amounts
 // between two "-" rules whose first word is an amount, not a period.
 std::vector<std::vector<double>> subtotal_blocks() {
-    rpt_batch = batch_uncut;
-    amort_payment(dest_screen);
+    rpt_batch = batch_view;
+    amort_payment(dest_screen, end_settled);
     rpt_batch = batch_off;
     std::vector<std::vector<double>> blocks;
     for (int k = 1; k + 1 < report_buffer.count; k++) {

@@ -7,6 +7,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calc_runs.h"
@@ -56,6 +57,9 @@ struct LessonCase {
     int page;                                      // the page that asks for the schedule
     KeyCode key;                                   // the schedule's key
     std::vector<std::string> args;                 // the same schedule on the command line
+    // The lines the command line's settled payment schedule has in place of the
+    // lesson's (the last payment pays the 2,476.86 left and 297.22 of interest).
+    std::vector<std::pair<std::string, std::string>> settled;
 };
 
 // The lessons' examples and headings, given as arguments; lesson 4's payment and
@@ -66,25 +70,34 @@ const std::vector<LessonCase> lesson_cases = {
      17,
      kc_alt_f4,
      {"schedule", "payment", "n=5", "i=12", "pv=-10000", "for=Your Banker", "by=You",
-      "ref=Tutorial"}},
+      "ref=Tutorial"},
+     {{"  5       2774.10        297.22       2476.88          0.02",
+       "  5       2774.08        297.22       2476.86          0.00"},
+      {"         13870.50       3870.48      10000.02          0.02",
+       "         13870.48       3870.48      10000.00          0.00"}}},
     {4,
      &lesson_runs::lesson4_answers,
      17,
      kc_alt_f4,
      {"schedule", "partial", "n=10", "i=12", "pv=-10000", "fac=0,0,0.5,3000,1*7", "for=Your Banker",
-      "by=You", "ref=Tutorial"}},
+      "by=You", "ref=Tutorial"},
+     {}},
     {5,
      &lesson_runs::lesson5_answers,
      12,
      kc_alt_f2,
      {"schedule", "irr", "cf=-10000,1000,2000*3,5000", "for=Your Brother-In-Law", "by=You",
-      "ref=Tutorial"}},
+      "ref=Tutorial"},
+     {}},
 };
 
 TEST(CliProgram, LessonSchedulesLineForLine) {
     for (const LessonCase &c : lesson_cases) {
         std::vector<std::string> shown = lesson_schedule(c.item, *c.answers, c.page, c.key);
         ASSERT_GE(shown.size(), 16u) << "lesson " << c.item;
+        for (std::string &line : shown)
+            for (const auto &[lesson, settled] : c.settled)
+                if (line == lesson) line = settled;
         CliOutcome r = run_vornek(c.args);
         EXPECT_EQ(r.status, 0) << "lesson " << c.item << ": " << r.err;
         EXPECT_EQ(r.err, "") << "lesson " << c.item;

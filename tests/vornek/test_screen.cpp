@@ -2,6 +2,7 @@
 // the lessons' keys worked on it for real with their schedules, the displays
 // coming and going, the editors, the help view and quitting.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calc_runs.h"
@@ -93,7 +94,22 @@ struct LessonCase {
     Keys calc_keys;                                // the same work on the calculator
     KeyCode schedule_key;
     const char *shown; // the display line after the computing key
+    // The calculator's payment schedule is settled where the lesson's is not:
+    // its last row and totals, worked by hand (4,688.36 less 2,211.50 leaves
+    // 2,476.86; with 297.22 of interest the last payment is 2,774.08).
+    std::vector<std::pair<std::string, std::string>> settled;
 };
+
+// Rows with each settled text put in place of the lesson's.
+std::vector<std::string> with_settled(std::vector<std::string> rows,
+                                      const std::vector<std::pair<std::string, std::string>> &s) {
+    for (std::string &row : rows)
+        for (const auto &[lesson, settled] : s) {
+            size_t at = row.find(lesson);
+            if (at != std::string::npos) row.replace(at, lesson.size(), settled);
+        }
+    return rows;
+}
 
 // Report window rows, without the heading texts (the tutorial fills them in).
 std::vector<std::string> report_rows(const HlScreen &s) {
@@ -109,9 +125,19 @@ std::vector<std::string> report_rows(const HlScreen &s) {
 
 TEST(CalcScreen, LessonsWorkedOnTheCalculator) {
     const LessonCase cases[] = {
-        {"lesson 3", 3, &lesson_runs::lesson3_answers, 17, lesson3_keys, kc_alt_f4, "2774.10"},
-        {"lesson 4", 4, &lesson_runs::lesson4_answers, 17, lesson4_keys, kc_alt_f4, "2156.48"},
-        {"lesson 5", 5, &lesson_runs::lesson5_answers, 12, lesson5_keys, kc_alt_f2, "5.17"},
+        {"lesson 3",
+         3,
+         &lesson_runs::lesson3_answers,
+         17,
+         lesson3_keys,
+         kc_alt_f4,
+         "2774.10",
+         {{"2774.10        297.22       2476.88          0.02",
+           "2774.08        297.22       2476.86          0.00"},
+          {"13870.50       3870.48      10000.02          0.02",
+           "13870.48       3870.48      10000.00          0.00"}}},
+        {"lesson 4", 4, &lesson_runs::lesson4_answers, 17, lesson4_keys, kc_alt_f4, "2156.48", {}},
+        {"lesson 5", 5, &lesson_runs::lesson5_answers, 12, lesson5_keys, kc_alt_f2, "5.17", {}},
     };
     for (const LessonCase &c : cases) {
         lesson_runs::Keys tut = lesson_runs::menu_item(c.item) +
@@ -124,8 +150,10 @@ TEST(CalcScreen, LessonsWorkedOnTheCalculator) {
                                                      hl_snap, kc_esc, hl_snap, kc_esc, 'y'});
         ASSERT_EQ(calc.snaps.size(), 4u) << c.name;
         EXPECT_EQ(shown_value(calc.snaps[0]), c.shown) << c.name;
-        EXPECT_EQ(report_rows(calc.snaps[1]), report_rows(lesson.snaps[0])) << c.name;
-        EXPECT_EQ(report_rows(calc.snaps[2]), report_rows(lesson.snaps[1])) << c.name;
+        EXPECT_EQ(report_rows(calc.snaps[1]), with_settled(report_rows(lesson.snaps[0]), c.settled))
+            << c.name;
+        EXPECT_EQ(report_rows(calc.snaps[2]), with_settled(report_rows(lesson.snaps[1]), c.settled))
+            << c.name;
         // Back on the calculator: the face as it was, the value in the display line.
         EXPECT_EQ(shown_value(calc.snaps[3]), c.shown) << c.name;
         EXPECT_EQ(screen_span(calc.snaps[3], 0, 0, 18), "┌Financial Display") << c.name;
