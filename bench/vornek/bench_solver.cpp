@@ -31,10 +31,8 @@ void bench_loan(short mode) {
 // Compute i from the other four registers, again and again.
 void bench_rate(benchmark::State &state) {
     for (auto _ : state) {
-        double i = 0;
-        const char *why[2];
-        benchmark::DoNotOptimize(solve_register(solve_i, &i, why));
-        benchmark::DoNotOptimize(i);
+        SolveAnswer a = solve_tvm(solve_inputs(regs, settings, factors, cash_flows), solve_i);
+        benchmark::DoNotOptimize(a);
     }
 }
 
@@ -50,11 +48,8 @@ void bench_flows(double first, double level, double last) {
 // Compute the rate of return of the table, again and again.
 void bench_irr(benchmark::State &state) {
     for (auto _ : state) {
-        double rate = 0;
-        int more = 0;
-        const char *why[2];
-        benchmark::DoNotOptimize(solve_irr(&rate, &more, why));
-        benchmark::DoNotOptimize(rate);
+        SolveAnswer a = solve_irr(cash_flows.cf, cash_flows.cf_last);
+        benchmark::DoNotOptimize(a);
     }
 }
 
@@ -106,10 +101,8 @@ void BM_PeriodsOfLongestLoan(benchmark::State &state) {
     regs.pv = -999999;
     regs.pmt = 1;
     for (auto _ : state) {
-        double n = 0;
-        const char *why[2];
-        benchmark::DoNotOptimize(solve_register(solve_n, &n, why));
-        benchmark::DoNotOptimize(n);
+        SolveAnswer a = solve_tvm(solve_inputs(regs, settings, factors, cash_flows), solve_n);
+        benchmark::DoNotOptimize(a);
     }
 }
 BENCHMARK(BM_PeriodsOfLongestLoan)->Unit(benchmark::kMillisecond);

@@ -407,11 +407,10 @@ static int cli_flush() {
 
 // Compute the rate of return of the cash flows; 0, or a status naming what.
 static int cli_irr(const char *what, double *rate) {
-    int more = 0;
-    const char *why[2] = {nullptr, nullptr};
-    if (!solve_irr(rate, &more, why))
-        return cli_fail(cli.err, cli_status_none, what, "%s: %s", why[0], why[1]);
-    if (more)
+    SolveAnswer a = solve_irr(cash_flows.cf, cash_flows.cf_last);
+    if (!a.ok) return cli_fail(cli.err, cli_status_none, what, "%s: %s", a.why[0], a.why[1]);
+    *rate = a.value;
+    if (a.more)
         fprintf(cli.err, "vornek: %s: several rates fit; this one is the nearest zero\n", what);
     return 0;
 }
@@ -419,11 +418,11 @@ static int cli_irr(const char *what, double *rate) {
 // Compute one of the five registers; 0, or a status. Where several rates fit, i
 // is the one nearest zero, and standard error says so.
 static int cli_register(int reg, double *value) {
-    const char *why[2] = {nullptr, nullptr};
-    int more = 0;
-    if (!solve_register_more(reg, value, &more, why))
-        return cli_fail(cli.err, cli_status_none, solve_targets[reg], "%s: %s", why[0], why[1]);
-    if (more)
+    SolveAnswer a = solve_tvm(solve_inputs(regs, settings, factors, cash_flows), reg);
+    if (!a.ok)
+        return cli_fail(cli.err, cli_status_none, solve_targets[reg], "%s: %s", a.why[0], a.why[1]);
+    *value = a.value;
+    if (a.more)
         fprintf(cli.err, "vornek: %s: several rates fit; this one is the nearest zero\n",
                 solve_targets[reg]);
     return 0;

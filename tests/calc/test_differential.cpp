@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "calc/solver.h"
+#include "calc/solve_state.h"
 #include "calc/state.h"
 
 namespace {
@@ -143,7 +144,7 @@ Loan draw_loan(std::mt19937_64 &rng, short mode) {
 int core_solve(const Loan &l, int reg, double *value, int *more, std::string *why_text) {
     regs = {l.n, l.i, l.pv, l.pmt, l.fv, 0, 0, 0};
     const char *why[2] = {nullptr, nullptr};
-    int ok = solve_register_more(reg, value, more, why);
+    int ok = state_solve_more(reg, value, more, why);
     if (!ok) *why_text = std::string(why[0]) + " / " + why[1];
     return ok;
 }
@@ -302,7 +303,7 @@ TEST(Differential, YieldsOfRandomFlows) {
         double rate = NAN;
         int more = -1;
         const char *why[2] = {};
-        ASSERT_EQ(solve_irr(&rate, &more, why), 1) << round;
+        ASSERT_EQ(state_irr(&rate, &more, why), 1) << round;
         Model at = model_npv(cf, rate);
         EXPECT_LE(fabsl(at.value), 1e-9 * at.gross) << round << " rate " << rate;
         double rates[solve_rates_max];
@@ -395,7 +396,7 @@ TEST(Differential, AnswersUsersMet) {
         double value = NAN;
         int more = -1;
         const char *why[2] = {};
-        int ok = solve_register_more(c.reg, &value, &more, why);
+        int ok = state_solve_more(c.reg, &value, &more, why);
         if (std::isnan(c.value)) {
             EXPECT_EQ(ok, 0) << c.name << " gave " << value;
             if (!ok) {
@@ -439,7 +440,7 @@ TEST(Differential, CloseAndTouchingYields) {
         double rate = NAN;
         int more = -1;
         const char *why[2] = {};
-        ASSERT_EQ(solve_irr(&rate, &more, why), 1) << c.name << ": " << why[1];
+        ASSERT_EQ(state_irr(&rate, &more, why), 1) << c.name << ": " << why[1];
         EXPECT_NEAR(rate, c.rate, c.tolerance) << c.name;
         EXPECT_EQ(more, c.more) << c.name;
     }

@@ -15,6 +15,7 @@
 
 #include "calc/state.h"
 #include "calc/solver.h"
+#include "calc/solve_state.h"
 
 namespace {
 
@@ -197,7 +198,7 @@ class SolverTest : public ::testing::Test {
 int compute(int reg, double *result, const char *why[2]) {
     double saved = reg_field(reg);
     reg_field(reg) = NAN;
-    int ok = solve_register(reg, result, why);
+    int ok = state_solve(reg, result, why);
     reg_field(reg) = saved;
     return ok;
 }
@@ -209,13 +210,13 @@ TEST_F(SolverTest, LessonPayments) {
     const char *why[2] = {};
     double pmt = 0;
     regs = {5, 12, -10000, 0, 0, 0, 0, 0};
-    ASSERT_EQ(solve_register(solve_pmt, &pmt, why), 1);
+    ASSERT_EQ(state_solve(solve_pmt, &pmt, why), 1);
     EXPECT_EQ(std::string(std::to_string(pmt)), "2774.097319");
 
     settings.pmt_mode = 1;
     fill_tables(fill_lesson4);
     regs = {10, 12, -10000, 0, 0, 0, 0, 0};
-    ASSERT_EQ(solve_register(solve_pmt, &pmt, why), 1);
+    ASSERT_EQ(state_solve(solve_pmt, &pmt, why), 1);
     EXPECT_EQ(std::string(std::to_string(pmt)), "2156.480293");
 }
 
@@ -236,7 +237,7 @@ TEST_F(SolverTest, FactorLimitsByHand) {
         regs = {3, 0, -1000, 0, 0, 0, 0, 0};
         const char *why[2] = {};
         double pmt = NAN;
-        ASSERT_EQ(solve_register(solve_pmt, &pmt, why), 1) << c.pmt;
+        ASSERT_EQ(state_solve(solve_pmt, &pmt, why), 1) << c.pmt;
         EXPECT_NEAR(pmt, c.pmt, 1e-10) << c.pmt;
     }
 }
@@ -269,7 +270,7 @@ TEST_F(SolverTest, BalanceMatchesRecurrence) {
         settings.adv_pmts = c.adv;
         fill_tables(c.fill);
         RefBalance ref = ref_balance(c.n, c.i, c.pv, c.pmt, c.fv);
-        double got = solve_balance(c.n, c.i, c.pv, c.pmt, c.fv);
+        double got = state_balance(c.n, c.i, c.pv, c.pmt, c.fv);
         EXPECT_NEAR(got, double(ref.value), 1e-12 * double(ref.gross))
             << "mode " << c.mode << " n " << c.n << " i " << c.i;
     }
@@ -277,18 +278,18 @@ TEST_F(SolverTest, BalanceMatchesRecurrence) {
 
 // Inputs the equation cannot take give no balance at all.
 TEST_F(SolverTest, BalanceOfUnusableInputsIsNaN) {
-    EXPECT_TRUE(std::isnan(solve_balance(NAN, 1, -100, 10, 0)));
-    EXPECT_TRUE(std::isnan(solve_balance(10, INFINITY, -100, 10, 0)));
-    EXPECT_TRUE(std::isnan(solve_balance(10, -100, -100, 10, 0)));
+    EXPECT_TRUE(std::isnan(state_balance(NAN, 1, -100, 10, 0)));
+    EXPECT_TRUE(std::isnan(state_balance(10, INFINITY, -100, 10, 0)));
+    EXPECT_TRUE(std::isnan(state_balance(10, -100, -100, 10, 0)));
     settings.adv_pmts = NAN;
-    EXPECT_TRUE(std::isnan(solve_balance(10, 1, -100, 10, 0)));
+    EXPECT_TRUE(std::isnan(state_balance(10, 1, -100, 10, 0)));
     settings.pmt_mode = 1;
-    EXPECT_TRUE(std::isnan(solve_balance(481, 1, -100, 10, 0)));
+    EXPECT_TRUE(std::isnan(state_balance(481, 1, -100, 10, 0)));
     fill_tables(fill_nan_fac3);
-    EXPECT_TRUE(std::isnan(solve_balance(3, 1, -100, 10, 0)));
-    EXPECT_FALSE(std::isnan(solve_balance(2, 1, -100, 10, 0))); // factor 3 not reached
+    EXPECT_TRUE(std::isnan(state_balance(3, 1, -100, 10, 0)));
+    EXPECT_FALSE(std::isnan(state_balance(2, 1, -100, 10, 0))); // factor 3 not reached
     settings.pmt_mode = 3;
-    EXPECT_TRUE(std::isnan(solve_balance(10, 1, -100, 10, 0)));
+    EXPECT_TRUE(std::isnan(state_balance(10, 1, -100, 10, 0)));
 }
 
 namespace {
@@ -372,7 +373,7 @@ TEST_F(SolverTest, ComputedPaymentsPayOffRoundedSchedules) {
         start_from(c.mode, c.adv, c.fill);
         regs = {c.n, c.i, c.pv, 0, c.fv, 0, 0, 0};
         const char *why[2] = {};
-        ASSERT_EQ(solve_register(solve_pmt, &regs.pmt, why), 1) << c.name;
+        ASSERT_EQ(state_solve(solve_pmt, &regs.pmt, why), 1) << c.name;
         Rounded last = rounded_schedule();
         EXPECT_LE(std::fabs(last.balance), last.bound) << c.name << " pmt " << regs.pmt;
     }
@@ -382,7 +383,7 @@ TEST_F(SolverTest, ComputedPaymentsPayOffRoundedSchedules) {
 TEST_F(SolverTest, LessonThreeScheduleEndsAtTwoCents) {
     regs = {5, 12, -10000, 0, 0, 0, 0, 0};
     const char *why[2] = {};
-    ASSERT_EQ(solve_register(solve_pmt, &regs.pmt, why), 1);
+    ASSERT_EQ(state_solve(solve_pmt, &regs.pmt, why), 1);
     EXPECT_NEAR(rounded_schedule().balance, 0.02, 1e-9);
 }
 
@@ -481,7 +482,7 @@ TEST_F(SolverTest, RefusalsExplainAndChangeNothing) {
         FinancialRegisters before = regs;
         const char *why[2] = {nullptr, nullptr};
         double result = 12345;
-        EXPECT_EQ(solve_register(c.reg, &result, why), 0) << c.name << " gave " << result;
+        EXPECT_EQ(state_solve(c.reg, &result, why), 0) << c.name << " gave " << result;
         ASSERT_NE(why[0], nullptr) << c.name;
         ASSERT_NE(why[1], nullptr) << c.name;
         EXPECT_STREQ(why[0], c.line1) << c.name;
@@ -558,7 +559,7 @@ TEST_F(SolverTest, RatesOfReturn) {
         double rate = NAN;
         int more = -1;
         const char *why[2] = {};
-        ASSERT_EQ(solve_irr(&rate, &more, why), 1) << c.name;
+        ASSERT_EQ(state_irr(&rate, &more, why), 1) << c.name;
         EXPECT_NEAR(rate, c.rate, 5e-7) << c.name;
         EXPECT_EQ(more, c.more) << c.name;
         EXPECT_EQ(memcmp(&cash_flows, &before, sizeof before), 0) << c.name;
@@ -574,7 +575,7 @@ TEST_F(SolverTest, CloseYieldsAreTold) {
         double rate = NAN;
         int more = -1;
         const char *why[2] = {};
-        ASSERT_EQ(solve_irr(&rate, &more, why), 1) << a;
+        ASSERT_EQ(state_irr(&rate, &more, why), 1) << a;
         EXPECT_NEAR(rate, 100 * a, 1e-6 * std::fabs(100 * a)) << a;
         EXPECT_EQ(more, 1) << a;
     }
@@ -589,7 +590,7 @@ TEST_F(SolverTest, RateOfReturnOf480Flows) {
     double rate = NAN;
     int more = -1;
     const char *why[2] = {};
-    ASSERT_EQ(solve_irr(&rate, &more, why), 1);
+    ASSERT_EQ(state_irr(&rate, &more, why), 1);
     long double r = rate / 100.0L;
     long double payment = 250000 * r / (1 - powl(1 + r, -table_last));
     EXPECT_NEAR(double(payment), 1000, 1e-8);
@@ -621,7 +622,7 @@ TEST_F(SolverTest, NoRateOfReturn) {
         double rate = 12345;
         int more = -1;
         const char *why[2] = {};
-        EXPECT_EQ(solve_irr(&rate, &more, why), 0) << c.name;
+        EXPECT_EQ(state_irr(&rate, &more, why), 0) << c.name;
         EXPECT_STREQ(why[0], "No IRR exists") << c.name;
         EXPECT_STREQ(why[1], c.line2) << c.name;
         EXPECT_LE(strlen(why[1]), 21u) << c.name;

@@ -380,7 +380,7 @@ struct YieldKey : ::testing::Test {
     void SetUp() override {
         calc_defaults();
         entry_reset();
-        calc_shell = {nullptr, catch_line, nullptr};
+        calc_shell = {catch_line};
         printed.clear();
         for (size_t k = 0; k < lesson.size(); k++) cash_flows.cf[k] = lesson[k];
         cash_flows.cf_last = short(lesson.size() - 1);

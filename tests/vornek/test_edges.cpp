@@ -10,6 +10,7 @@
 #include <string>
 
 #include "calc/solver.h"
+#include "calc/solve_state.h"
 #include "calc/state.h"
 #include "calc_runs.h"
 #include "cli_runs.h"
@@ -131,7 +132,7 @@ TEST(SolveEdges, PrintedAnswersReadBackBitForBit) {
         regs = {c.n, c.i, c.pv, c.pmt, c.fv, 0, 0, 0};
         double expected = 0;
         const char *why[2] = {};
-        ASSERT_EQ(solve_register(c.reg, &expected, why), 1) << c.args[1];
+        ASSERT_EQ(state_solve(c.reg, &expected, why), 1) << c.args[1];
         CliOutcome o = cli_call(c.args);
         ASSERT_EQ(o.status, 0) << c.args[1] << ": " << o.err;
         double read = strtod(o.out.c_str(), nullptr);
