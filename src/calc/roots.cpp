@@ -24,6 +24,9 @@ constexpr int refine_steps = 200;        // bound on the refinement's evaluation
 constexpr int valley_steps = 80;         // bound on the golden-section steps into a valley
 constexpr double valley_width = 1e-7;    // width, relative to 1 + |r|, at which a valley is taken
 constexpr double touch_cap = 1e-10;      // the most a touching root's balance may be, relative
+constexpr double touch_reach = 1e-6;     // how far, relative to 1 + |r|, a touching root is refined
+constexpr int valley_parts = 4;          // parts a valley is split into before it is searched
+constexpr int valley_depth = 2;          // times a valley's parts are split again
 
 // ------------------------------------------------------------------ [search]
 
@@ -136,19 +139,76 @@ double roots_polish(long double (*g)(void *context, double r), void *context, do
     return found;
 }
 
+static void roots_fill(const RootsEquation &eq, Sample *grid, int count);
+
+// Fill the values, slopes and sizes of samples from their rates.
+static void roots_samples(const RootsEquation &eq, Sample *s, int count) {
+    if (eq.fill) {
+        eq.fill(eq.context, s, count);
+    } else {
+        roots_fill(eq, s, count);
+    }
+    for (int k = 0; k < count; k++) s[k].size = eq.value(eq.context, s[k].r, true).size;
+}
+
+// Place a touching root where the slope changes sign, near the lowest point of
+// |balance| found: the slope crosses zero there, which a search can find far
+// closer than the flat bottom of the balance itself. The lowest point stays
+// unless the balance still touches zero there.
+static Sample roots_touch_refine(const RootsEquation &eq, Sample best, Sample lo, Sample hi,
+                                 double sign, double touch) {
+    auto slope = [&eq, sign](double r) {
+        Sample s = {r, 0, 0, 0, 0};
+        roots_samples(eq, &s, 1);
+        return sign * (s.left + s.right) / 2;
+    };
+    double h = touch_reach * (1 + std::fabs(best.r));
+    double a = std::max(lo.r, best.r - h), b = std::min(hi.r, best.r + h);
+    double fa = slope(a), fb = slope(b);
+    if (!(fa < 0 && fb > 0)) return best;
+    Sample found = roots_sample(eq, roots_refine(slope, Bracket{a, fa, b, fb}));
+    bool touches = std::isfinite(found.value) && std::fabs(found.value) <= touch * found.size;
+    return touches ? found : best;
+}
+
 // Look into the valley of |balance| between two grid samples of one sign where
 // the tangent at either end, heading toward zero, reaches it within the
 // interval: a minimum that crosses zero holds two roots, one that touches zero
 // (within the float noise) a double root. The minimum is found by golden
 // sections, then put at the vertex of parabolas through points ever nearer it.
-static void roots_valley(const RootsEquation &eq, Sample lo, Sample hi, double touch,
-                         RootSet &set) {
+static void roots_valley(const RootsEquation &eq, Sample lo, Sample hi, double touch, RootSet &set,
+                         int depth) {
     double sign = lo.value > 0 ? 1.0 : -1.0;
     if (!(sign * hi.value > 0)) return;
     double width = hi.r - lo.r;
     bool from_lo = sign * lo.right < 0 && sign * (lo.value + lo.right * width) < 0;
     bool from_hi = sign * hi.left > 0 && sign * (hi.value - hi.left * width) < 0;
     if (!from_lo && !from_hi) return;
+    if (depth > 0) {
+        // Look into each part: two valleys, or a valley and a sign change, may
+        // share one step of the grid.
+        Sample part[valley_parts + 1];
+        part[0] = lo;
+        part[valley_parts] = hi;
+        for (int j = 1; j < valley_parts; j++) part[j].r = lo.r + width * j / valley_parts;
+        roots_samples(eq, part + 1, valley_parts - 1);
+        for (int j = 0; j < valley_parts; j++) {
+            const Sample &a = part[j], &b = part[j + 1];
+            if (!std::isfinite(b.value) || !std::isfinite(b.left) || !std::isfinite(b.right))
+                return;
+            if (b.value == 0) {
+                if (j + 1 < valley_parts) roots_add(set, b.r);
+                continue;
+            }
+            if (a.value == 0) continue;
+            if ((a.value < 0) != (b.value < 0)) {
+                roots_bracket(eq, a, b, set);
+            } else {
+                roots_valley(eq, a, b, touch, set, depth - 1);
+            }
+        }
+        return;
+    }
 
     const double phi = 0.6180339887498949;
     double a = lo.r, b = hi.r;
@@ -193,14 +253,12 @@ static void roots_valley(const RootsEquation &eq, Sample lo, Sample hi, double t
     }
     if (!std::isfinite(best.value)) return;
     if (std::fabs(best.value) <= touch * best.size) {
-        roots_add(set, best.r);
+        roots_add(set, roots_touch_refine(eq, best, lo, hi, sign, touch).r);
     } else if (sign * best.value < 0) {
         roots_bracket(eq, lo, best, set);
         roots_bracket(eq, best, hi, set);
     }
 }
-
-static void roots_fill(const RootsEquation &eq, Sample *grid, int count);
 
 // Walk a grid of rates over (-100 %, 1e10 %), dense near zero on the scale of one
 // over the number of periods and in steps of a few percent of log(1 + r) away
@@ -238,7 +296,7 @@ void roots_scan(const RootsEquation &eq, double periods, double touch, RootSet &
         if ((grid[k - 1].value < 0) != (s.value < 0)) {
             roots_bracket(eq, grid[k - 1], s, set);
         } else {
-            roots_valley(eq, grid[k - 1], s, touch, set);
+            roots_valley(eq, grid[k - 1], s, touch, set, valley_depth);
         }
     }
 }
