@@ -470,6 +470,27 @@ const Refusal refusals[] = {
      "unknown payment mode"},
     {"unknown register", 0, 0, fill_none, 10, 1, -1000, 100, 0, 7, "Cannot compute",
      "unknown register"},
+    // Period counts past 2^31 and past the most periods, for every register.
+    {"3e9 periods", 0, 0, fill_none, 3e9, 0, 1000, -1e-7, 0, solve_fv, "Cannot compute fv",
+     "too many periods"},
+    {"1e10 periods", 0, 0, fill_none, 1e10, 0.5, 0, -5, 0, solve_pv, "Cannot compute pv",
+     "too many periods"},
+    {"2e9 periods", 0, 0, fill_none, 2e9, 0.01, -1, 0, 0, solve_pmt, "Cannot compute pmt",
+     "too many periods"},
+    {"one past the most", 0, 0, fill_none, 1000001, 1, -1000, 0, 0, solve_pmt, "Cannot compute pmt",
+     "too many periods"},
+    {"a fraction past the most", 0, 0, fill_none, 1000000.5, 0, -1000, 0, 2000, solve_i,
+     "Cannot compute i", "too many periods"},
+    {"paid off one past the most", 0, 0, fill_none, 0, 0, -1000001, 1, 0, solve_n,
+     "Cannot compute n", "too many periods"},
+    // 1 (1 + 1e-6)^n = 1e6 + 1 pays off at n = 13.8 million.
+    {"paid off far past the most", 0, 0, fill_none, 0, 0.0001, -1e6, 1.000001, 0, solve_n,
+     "Cannot compute n", "too many periods"},
+    // The advance payment repays the loan at period 0: the balance is 0 at every rate.
+    {"every rate, paid in advance", 0, 1, fill_none, 1, 0, -100, 100, 0, solve_i,
+     "Cannot compute i", "rate not unique"},
+    {"every rate, two in advance", 0, 2, fill_none, 2, 0, -200, 100, 0, solve_i, "Cannot compute i",
+     "rate not unique"},
 };
 
 } // namespace
@@ -643,4 +664,66 @@ TEST(SolveRates, EveryRateAscending) {
     const double one_sign[] = {1, 2};
     EXPECT_EQ(solve_rates(one_sign, 1, rates, 4, &why), -1);
     EXPECT_STREQ(why, "flows all one sign");
+}
+
+namespace {
+
+// The first whole n at which a level-payment loan's balance, run period by period
+// in long double from pv at r per period, is within half a cent of zero or past
+// it; 0 when it is not within limit periods.
+long model_periods(long double pv, long double r, long double pmt, long limit) {
+    long double b = pv, sign = pv > 0 ? 1 : -1;
+    for (long k = 1; k <= limit; k++) {
+        b = b + b * r + pmt;
+        if (sign * b <= 0.005L) return k;
+    }
+    return 0;
+}
+
+} // namespace
+
+// Answers at the most periods and near the line between paid off and never,
+// against the annuity formula and the schedule run here.
+TEST_F(SolverTest, AnswersAtTheEdges) {
+    const char *why[2] = {};
+    double value = NAN;
+    // At no interest a million payments of 1 repay a million.
+    regs = {1e6, 0, -1e6, 0, 0, 0, 0, 0};
+    ASSERT_EQ(state_solve(solve_pmt, &value, why), 1) << why[1];
+    EXPECT_NEAR(value, 1, 1e-12);
+    regs = {0, 0, -1e6, 1, 0, 0, 0, 0};
+    ASSERT_EQ(state_solve(solve_n, &value, why), 1) << why[1];
+    EXPECT_EQ(value, 1e6);
+    // The annuity formula at the most periods: pv r / (1 - (1 + r)^-n).
+    regs = {1e6, 0.0001, -1e6, 0, 0, 0, 0, 0};
+    ASSERT_EQ(state_solve(solve_pmt, &value, why), 1) << why[1];
+    long double r = 1e-6L, expected = 1e6L * r / (1 - powl(1 + r, -1e6L));
+    EXPECT_NEAR(value, double(expected), 1e-10 * double(expected));
+    // The payment of 1249 periods gives back 1249 periods.
+    regs = {1249, 1, -100000, 0, 0, 0, 0, 0};
+    ASSERT_EQ(state_solve(solve_pmt, &value, why), 1) << why[1];
+    expected = 100000 * 0.01L / (1 - powl(1.01L, -1249));
+    EXPECT_NEAR(value, double(expected), 1e-9);
+    regs = {0, 1, -100000, value, 0, 0, 0, 0};
+    ASSERT_EQ(state_solve(solve_n, &value, why), 1) << why[1];
+    EXPECT_EQ(value, 1249);
+    // 10.004 a period on 1,000 at 1 %: 0.004 above the interest, paid off late.
+    // 1000 - (1000 - 1000.4) 1.01^n = 1000.4 - 0.4 1.01^n reaches 0.005 at n = 786.3.
+    long want = model_periods(1000, 0.01L, -10.004L, 100000);
+    EXPECT_EQ(want, 787);
+    regs = {0, 1, 1000, -10.004, 0, 0, 0, 0};
+    ASSERT_EQ(state_solve(solve_n, &value, why), 1) << why[1];
+    EXPECT_EQ(value, double(want));
+}
+
+// Touching roots: 1 - 8.79 g + ... + 9.061849454742 g^6 (scaled by 10^12) is
+// (g - 1.02)(g - 1.29)(g - 1.61)^2 (g - 1.63)^2, whose coefficients are whole numbers.
+TEST(SolveRates, DoubleRootsTogether) {
+    const double cf[] = {1e12,           -8.79e12,          32.0308e12,       -61.90557e12,
+                         66.88842229e12, -38.2846451631e12, 9.061849454742e12};
+    double rates[8];
+    const char *why = nullptr;
+    ASSERT_EQ(solve_rates(cf, 6, rates, 8, &why), 4) << why;
+    const double want[] = {2, 29, 61, 63};
+    for (int k = 0; k < 4; k++) EXPECT_NEAR(rates[k], want[k], 1e-6) << k;
 }
