@@ -26,6 +26,7 @@ constexpr double polish_periods = 1e4;  // longest level-payment schedule whose 
 constexpr int n_window = 4;             // periods the closed form's n may be off by
 constexpr double estimate_slack = 1.05; // the closed form's n beyond the most periods by this share
 constexpr long double move_noise = 8 * LDBL_EPSILON; // a period's rounding, relative to its terms
+constexpr long double filter_margin = 1e-12L; // the filter's (1 + r)^adv against the periods run
 // Rates at which a balance is tried for being zero at every rate: -50 %, 0, 50 %, 100 %.
 constexpr double every_rate_probes[] = {0.0, -0.5, 0.5, 1.0};
 
@@ -242,13 +243,15 @@ const char *solve_periods_even(const SolveInputs &in, double *result) {
     if (estimate > estimate_slack * solve_periods_max + n_window) return solve_periods_why;
     // Run the schedule period by period; the closed form's (1 + r)^adv filters the
     // periods far from paying off before each is run to its end.
-    long double grow_adv = powl(1 + r, adv);
+    long double grow_adv = powl(1 + r, adv), grow = 1 + r, paid = fabsl(pmt), held = fabsl(fv);
     while (++k + adv <= solve_periods_max) {
         b = b + b * r + pmt;
-        size = size * (1 + r) + fabsl(pmt);
-        long double near = b * grow_adv + fv;
-        long double margin = 1e-12L * (fabsl(b * grow_adv) + fabsl(fv) + size * grow_adv);
-        if (sign * near > balance_allowed(size * grow_adv + std::fabs(in.fv)) + margin) continue;
+        size = size * grow + paid;
+        long double gross = size * grow_adv + held; // at least the end's |balance|
+        long double near = sign * (b * grow_adv + fv);
+        if (near > std::max((long double)balance_half_cent, 2 * DBL_EPSILON * gross) +
+                       filter_margin * gross)
+            continue;
         Proof end = solve_even_end(b, size, r, adv, in.fv);
         if (sign * end.value > balance_allowed(end.size)) continue;
         *result = double(k + adv);
