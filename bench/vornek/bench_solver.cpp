@@ -110,12 +110,12 @@ void BM_PeriodsOfLongestLoan(benchmark::State &state) {
 }
 BENCHMARK(BM_PeriodsOfLongestLoan)->Arg(0)->Arg(5)->Unit(benchmark::kMillisecond);
 
-// n of a loan at 0.001 % a period whose answer is near the most periods.
+// n of a loan at 0.01 % a period whose answer is near the most periods.
 void BM_PeriodsNearTheMostAtInterest(benchmark::State &state) {
     calc_defaults();
-    regs.i = 0.001;
+    regs.i = 0.01;
     regs.pv = -100000;
-    regs.pmt = 1.0001; // pays off at log(1.0001 / 0.0001) / log(1.00001) = 921,044
+    regs.pmt = 10.001; // pays off at log(10.001 / 0.001) / log(1.0001) = 92,108
     for (auto _ : state) {
         SolveAnswer a = solve_tvm(solve_inputs(regs, settings, factors, cash_flows), solve_n);
         if (!a.ok) state.SkipWithError("refused");

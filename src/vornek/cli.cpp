@@ -51,7 +51,7 @@ static const char cli_usage[] =
     "Names (a register not given is 0, as after f; the tables start as the\n"
     "calculator's):\n"
     "  n= i= pv= pmt= fv=  the financial registers; pv and pmt have opposite signs;\n"
-    "                      n at most 1000000 (480 with factors), given or computed\n"
+    "                      n at most 100000 (480 with factors), given or computed\n"
     "  adv=A               payments made in advance, a whole number 0 to 5 and\n"
     "                      no more than n (even payments)\n"
     "  pmt-mode=MODE       even, part-skip or with-cfs\n"

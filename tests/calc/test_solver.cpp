@@ -318,7 +318,7 @@ const LoanCase loan_cases[] = {
     {"huge rate", 0, 0, fill_none, 8, 400, -1000, 0, true},
     {"tiny rate", 0, 0, fill_none, 12, 1e-7, -1200, 0, true},
     {"tiny amounts", 0, 0, fill_none, 6, 2, -0.03, 0, false},
-    {"huge n", 0, 0, fill_none, 1e6, 1e-4, -1e6, 0, true},
+    {"the most periods", 0, 0, fill_none, double(solve_periods_max), 1e-3, -1e6, 0, true},
     {"lesson 4", 1, 0, fill_lesson4, 10, 12, -10000, 0, true},
     {"mixed factors", 1, 0, fill_mixed, 48, 1, -5000, 1000, true},
     {"480 factors", 1, 0, fill_mixed, 480, 0.3, -100000, 0, true},
@@ -477,14 +477,14 @@ const Refusal refusals[] = {
      "too many periods"},
     {"2e9 periods", 0, 0, fill_none, 2e9, 0.01, -1, 0, 0, solve_pmt, "Cannot compute pmt",
      "too many periods"},
-    {"one past the most", 0, 0, fill_none, 1000001, 1, -1000, 0, 0, solve_pmt, "Cannot compute pmt",
+    {"one past the most", 0, 0, fill_none, 100001, 1, -1000, 0, 0, solve_pmt, "Cannot compute pmt",
      "too many periods"},
-    {"a fraction past the most", 0, 0, fill_none, 1000000.5, 0, -1000, 0, 2000, solve_i,
+    {"a fraction past the most", 0, 0, fill_none, 100000.5, 0, -1000, 0, 2000, solve_i,
      "Cannot compute i", "too many periods"},
-    {"paid off one past the most", 0, 0, fill_none, 0, 0, -1000001, 1, 0, solve_n,
+    {"paid off one past the most", 0, 0, fill_none, 0, 0, -100001, 1, 0, solve_n,
      "Cannot compute n", "too many periods"},
-    // 1 (1 + 1e-6)^n = 1e6 + 1 pays off at n = 13.8 million.
-    {"paid off far past the most", 0, 0, fill_none, 0, 0.0001, -1e6, 1.000001, 0, solve_n,
+    // 1 (1 + 1e-5)^n = 100001 pays off at n = 1.15 million.
+    {"paid off far past the most", 0, 0, fill_none, 0, 0.001, -1e5, 1.00001, 0, solve_n,
      "Cannot compute n", "too many periods"},
     // The advance payment repays the loan at period 0: the balance is 0 at every rate.
     {"every rate, paid in advance", 0, 1, fill_none, 1, 0, -100, 100, 0, solve_i,
@@ -687,17 +687,17 @@ long model_periods(long double pv, long double r, long double pmt, long limit) {
 TEST_F(SolverTest, AnswersAtTheEdges) {
     const char *why[2] = {};
     double value = NAN;
-    // At no interest a million payments of 1 repay a million.
-    regs = {1e6, 0, -1e6, 0, 0, 0, 0, 0};
+    // At no interest 100,000 payments of 1 repay 100,000, the most periods.
+    regs = {1e5, 0, -1e5, 0, 0, 0, 0, 0};
     ASSERT_EQ(state_solve(solve_pmt, &value, why), 1) << why[1];
     EXPECT_NEAR(value, 1, 1e-12);
-    regs = {0, 0, -1e6, 1, 0, 0, 0, 0};
+    regs = {0, 0, -1e5, 1, 0, 0, 0, 0};
     ASSERT_EQ(state_solve(solve_n, &value, why), 1) << why[1];
-    EXPECT_EQ(value, 1e6);
+    EXPECT_EQ(value, 1e5);
     // The annuity formula at the most periods: pv r / (1 - (1 + r)^-n).
-    regs = {1e6, 0.0001, -1e6, 0, 0, 0, 0, 0};
+    regs = {1e5, 0.001, -1e6, 0, 0, 0, 0, 0};
     ASSERT_EQ(state_solve(solve_pmt, &value, why), 1) << why[1];
-    long double r = 1e-6L, expected = 1e6L * r / (1 - powl(1 + r, -1e6L));
+    long double r = 1e-5L, expected = 1e6L * r / (1 - powl(1 + r, -1e5L));
     EXPECT_NEAR(value, double(expected), 1e-10 * double(expected));
     // The payment of 1249 periods gives back 1249 periods.
     regs = {1249, 1, -100000, 0, 0, 0, 0, 0};
