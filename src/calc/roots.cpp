@@ -30,10 +30,14 @@ constexpr int valley_depth = 2;          // times a valley's parts are split aga
 
 // ------------------------------------------------------------------ [search]
 
+namespace {
+
 // A bracket of a root: fa and fb of opposite signs, or fa = 0 with the root at a.
 struct Bracket {
     double a, fa, b, fb;
 };
+
+} // namespace
 
 // Note one root.
 static void roots_add(RootSet &set, double r) {
@@ -431,11 +435,15 @@ void roots_scale_flows(const double *cf, int last, ScaledFlows &out) {
     for (int k = first; k <= last; k++) out.cf[k - first] = std::ldexp(cf[k], -exponent);
 }
 
+namespace {
+
 // The flows an equation of the search reads.
 struct FlowsContext {
     const double *cf;
     int last;
 };
+
+} // namespace
 
 // The flows' value at r, as an equation of the search.
 static Balance roots_flows_equation(void *context, double r, bool sized) {
