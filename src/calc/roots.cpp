@@ -463,6 +463,52 @@ static long double roots_flows_proof(void *context, double r) {
     return balance_proof_flows(c.cf, c.last, r).value;
 }
 
+// The flows' value and its slope in r, in long double: at period 0 for r >= 0,
+// at the last flow below zero, as balance_proof_flows gives the value.
+static void roots_flows_slope(const double *cf, int last, long double r, long double *value,
+                              long double *slope) {
+    long double p = 0, dp = 0;
+    if (r >= 0) {
+        long double v = 1 / (1 + r);
+        for (int k = last; k >= 0; k--) {
+            dp = dp * v + p;
+            p = p * v + cf[k];
+        }
+        *slope = -dp * v * v;
+    } else {
+        long double g = 1 + r;
+        for (int k = 0; k <= last; k++) {
+            dp = dp * g + p;
+            p = p * g + cf[k];
+        }
+        *slope = dp;
+    }
+    *value = p;
+}
+
+// Move a touching root to where the slope, in long double, changes sign within
+// a ten-millionth of it: the bottom of the touch, which the value alone, flat
+// there down to the float noise, cannot place. The root stays unless the value
+// there is no farther from zero, or within the noise of the sums.
+static double roots_flows_touch(const double *cf, int last, double root) {
+    long double h = 1e-7L * (1 + std::fabs(root)), a = root - h, b = root + h;
+    long double value = 0, sa = 0, sb = 0, at = 0;
+    roots_flows_slope(cf, last, a, &value, &sa);
+    roots_flows_slope(cf, last, b, &value, &sb);
+    if (!((sa < 0 && sb > 0) || (sa > 0 && sb < 0))) return root;
+    for (int step = 0; step < refine_steps; step++) {
+        long double mid = (a + b) / 2, s = 0;
+        if (mid <= a || mid >= b) break;
+        roots_flows_slope(cf, last, mid, &value, &s);
+        ((s < 0) == (sa < 0) ? a : b) = mid;
+    }
+    double found = double((a + b) / 2);
+    Proof there = balance_proof_flows(cf, last, found);
+    long double noise = 8 * (last + 1) * LDBL_EPSILON * there.size; // of the long double sums
+    at = fabsl(balance_proof_flows(cf, last, root).value);
+    return fabsl(there.value) <= std::max(at, noise) ? found : root;
+}
+
 // Find every rate of scaled flows in the grid's reach, ascending, each proved.
 // Flows that change sign once have exactly one rate above -100 %: it is
 // bracketed between the ends of the reach and zero, without the grid.
@@ -497,6 +543,7 @@ void roots_of_flows(const ScaledFlows &flows, RootSet &set) {
     int kept = 0;
     for (int k = 0; k < set.count; k++) {
         double r = roots_polish(roots_flows_proof, &context, set.r[k]);
+        r = roots_flows_touch(cf, last, r);
         if (balance_proof_rate(balance_proof_flows(cf, last, r))) set.r[kept++] = r;
     }
     set.failed = set.count - kept;

@@ -725,5 +725,5 @@ TEST(SolveRates, DoubleRootsTogether) {
     const char *why = nullptr;
     ASSERT_EQ(solve_rates(cf, 6, rates, 8, &why), 4) << why;
     const double want[] = {2, 29, 61, 63};
-    for (int k = 0; k < 4; k++) EXPECT_NEAR(rates[k], want[k], 1e-6) << k;
+    for (int k = 0; k < 4; k++) EXPECT_NEAR(rates[k], want[k], 1e-9) << k;
 }

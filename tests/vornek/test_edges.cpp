@@ -201,7 +201,7 @@ TEST(SolveEdges, EveryRateWithTouchingRoots) {
     }
     const std::vector<double> want = {2, 29, 61, 63};
     ASSERT_EQ(rates.size(), want.size()) << o.out;
-    for (size_t k = 0; k < want.size(); k++) EXPECT_NEAR(rates[k], want[k], 1e-6) << o.out;
+    for (size_t k = 0; k < want.size(); k++) EXPECT_NEAR(rates[k], want[k], 1e-9) << o.out;
 }
 
 // The full-screen calculator's register keys go through the same solver: n past
