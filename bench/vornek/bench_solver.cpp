@@ -1,9 +1,9 @@
 // The solver's slowest answers: the rate of a 360-period loan, with level
 // payments (closed form) and as a partial/skipped schedule (period by period),
 // the rate of return of a full table of 480 flows with one sign change, with
-// several and with two yields 0.001 % apart, and n of a loan whose answer is
-// near the most periods, every candidate run period by period. Each but the
-// last should take well under a millisecond.
+// several and with two yields 0.001 % apart, each well under a millisecond;
+// then the slowest solves the most periods allow: n, pv, pmt, fv and i of loans
+// of the most periods, each under 50 ms.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -31,10 +31,9 @@ void bench_loan(short mode) {
 // Compute i from the other four registers, again and again.
 void bench_rate(benchmark::State &state) {
     for (auto _ : state) {
-        double i = 0;
-        const char *why[2];
-        benchmark::DoNotOptimize(solve_register(solve_i, &i, why));
-        benchmark::DoNotOptimize(i);
+        SolveAnswer a = solve_tvm(solve_inputs(regs, settings, factors, cash_flows), solve_i);
+        if (!a.ok) state.SkipWithError("refused");
+        benchmark::DoNotOptimize(a);
     }
 }
 
@@ -50,11 +49,8 @@ void bench_flows(double first, double level, double last) {
 // Compute the rate of return of the table, again and again.
 void bench_irr(benchmark::State &state) {
     for (auto _ : state) {
-        double rate = 0;
-        int more = 0;
-        const char *why[2];
-        benchmark::DoNotOptimize(solve_irr(&rate, &more, why));
-        benchmark::DoNotOptimize(rate);
+        SolveAnswer a = solve_irr(cash_flows.cf, cash_flows.cf_last);
+        benchmark::DoNotOptimize(a);
     }
 }
 
@@ -98,21 +94,70 @@ void BM_IrrOf480FlowsCloseYields(benchmark::State &state) {
 }
 BENCHMARK(BM_IrrOf480FlowsCloseYields)->Unit(benchmark::kMicrosecond);
 
-// n of a loan paid off in 999 999 payments at no interest: the proof runs the
-// schedules around the answer period by period.
+// n of a loan paid off in the most periods at no interest, with no advance
+// payment and with five: the schedule is run period by period to its end.
 void BM_PeriodsOfLongestLoan(benchmark::State &state) {
     calc_defaults();
+    settings.adv_pmts = double(state.range(0));
     regs.i = 0;
-    regs.pv = -999999;
+    regs.pv = -double(solve_periods_max);
     regs.pmt = 1;
     for (auto _ : state) {
-        double n = 0;
-        const char *why[2];
-        benchmark::DoNotOptimize(solve_register(solve_n, &n, why));
-        benchmark::DoNotOptimize(n);
+        SolveAnswer a = solve_tvm(solve_inputs(regs, settings, factors, cash_flows), solve_n);
+        if (!a.ok || a.value != double(solve_periods_max)) state.SkipWithError("wrong n");
+        benchmark::DoNotOptimize(a);
     }
 }
-BENCHMARK(BM_PeriodsOfLongestLoan)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeriodsOfLongestLoan)->Arg(0)->Arg(5)->Unit(benchmark::kMillisecond);
+
+// n of a loan at 0.01 % a period whose answer is near the most periods.
+void BM_PeriodsNearTheMostAtInterest(benchmark::State &state) {
+    calc_defaults();
+    regs.i = 0.01;
+    regs.pv = -100000;
+    regs.pmt = 10.001; // pays off at log(10.001 / 0.001) / log(1.0001) = 92,108
+    for (auto _ : state) {
+        SolveAnswer a = solve_tvm(solve_inputs(regs, settings, factors, cash_flows), solve_n);
+        if (!a.ok) state.SkipWithError("refused");
+        benchmark::DoNotOptimize(a);
+    }
+}
+BENCHMARK(BM_PeriodsNearTheMostAtInterest)->Unit(benchmark::kMillisecond);
+
+// pv, pmt and fv of a loan of the most periods at 0.01 % a period: each runs the
+// schedule four times in long double (the rest, the unit, the answer and the
+// answer's next double).
+void BM_AmountAtTheMostPeriods(benchmark::State &state) {
+    calc_defaults();
+    int reg = int(state.range(0));
+    regs.n = double(solve_periods_max);
+    regs.i = 0.01;
+    regs.pv = -1e6;
+    regs.pmt = 101.00463;
+    regs.fv = 0;
+    for (auto _ : state) {
+        SolveAnswer a = solve_tvm(solve_inputs(regs, settings, factors, cash_flows), reg);
+        if (!a.ok) state.SkipWithError("refused");
+        benchmark::DoNotOptimize(a);
+    }
+}
+BENCHMARK(BM_AmountAtTheMostPeriods)
+    ->Arg(solve_pv)
+    ->Arg(solve_pmt)
+    ->Arg(solve_fv)
+    ->Unit(benchmark::kMillisecond);
+
+// i of a loan of the most periods whose payment fits 0 % (the balance is tried
+// at other rates for every rate fitting) or 0.01 % a period.
+void BM_RateAtTheMostPeriods(benchmark::State &state) {
+    calc_defaults();
+    regs.n = double(solve_periods_max);
+    regs.pv = -1e6;
+    double r = state.range(0) * 1e-4;
+    regs.pmt = r == 0 ? 1e6 / regs.n : 1e6 * r / (1 - std::pow(1 + r, -regs.n));
+    bench_rate(state);
+}
+BENCHMARK(BM_RateAtTheMostPeriods)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -509,11 +509,11 @@ EntryResult entry_fin_key(int reg) {
     end_typing();
     int more = 0;
     if (reg <= reg_fv && entry.fin_chain) {
-        double value = 0.0;
-        const char *why[2] = {nullptr, nullptr};
-        if (!solve_register_more(reg, &value, &more, why)) return fail(why);
-        *target = value;
-        push_value(value);
+        SolveAnswer a = solve_tvm(solve_inputs(regs, settings, factors, cash_flows), reg);
+        if (!a.ok) return fail(a.why);
+        more = a.more;
+        *target = a.value;
+        push_value(a.value);
     } else {
         *target = x_level();
         entry.lift = 1;
@@ -528,10 +528,10 @@ EntryResult entry_fin_key(int reg) {
 // Compute the yield of cf[0] to cf[cf_last] into i and X.
 EntryResult entry_irr() {
     end_typing();
-    double rate = 0.0;
-    int more = 0;
-    const char *why[2] = {nullptr, nullptr};
-    if (!solve_irr(&rate, &more, why)) return fail(why);
+    SolveAnswer a = solve_irr(cash_flows.cf, cash_flows.cf_last);
+    if (!a.ok) return fail(a.why);
+    double rate = a.value;
+    int more = a.more;
     regs.i = rate;
     push_value(rate);
     tape_line(rate, entry_decimals(), "IRR");

@@ -209,6 +209,19 @@ long double misf_balance(const double *cf, int last, long double y, long double 
     return b;
 }
 
+// Tell whether the MISF balance at yield y reaches zero at some period, within
+// the check's share of the magnitudes that went into it.
+bool misf_reaches_zero(const double *cf, int last, long double y, long double sfr) {
+    long double b = cf[0], g = std::fabs(cf[0]);
+    for (int k = 1; k <= last; k++) {
+        long double growth = b < 0 ? 1 + y : 1 + sfr;
+        b = b * growth + cf[k];
+        g = g * growth + std::fabs(cf[k]);
+        if (rest_fits(b, g)) return true;
+    }
+    return false;
+}
+
 // MISF: the yield at which the balance ends at 0. Each period's step is
 // increasing in the balance before it and, for a negative balance, decreasing in
 // y, so the end balance falls strictly as y rises: one root at most, found by
@@ -216,6 +229,11 @@ long double misf_balance(const double *cf, int last, long double y, long double 
 Outcome misf_of(const double *cf, int last, double sfr) {
     if (!(cf[0] < 0)) return refused("cf[0] must be < 0");
     if (last < 1) return refused("only one cash flow");
+    // With one change of sign the balance stays below zero until it ends at zero,
+    // so every period grows at the yield: MISF is the rate of return. The search
+    // for it is the IRR's, which holds its digits where the balance run forward
+    // cannot (a yield of hundreds of percent over hundreds of periods).
+    if (sign_changes(cf, last) == 1) return irr_of(cf, last);
     long double s = (long double)sfr / 100, gross = 0;
     auto end = [&](long double x) { return misf_balance(cf, last, std::expm1(x), s, &gross); };
     long double lo = -grid_reach, hi = grid_reach;
@@ -237,7 +255,13 @@ Outcome misf_of(const double *cf, int last, double sfr) {
     }
     double y = 100 * double(std::expm1((lo + hi) / 2));
     long double rest = misf_balance(cf, last, (long double)y / 100, s, &gross);
-    return checked(y, y > rate_floor && rest_fits(rest, gross));
+    if (y > rate_floor && rest_fits(rest, gross)) return checked(y, true);
+    // The balance may reach zero before the end, within the float noise of the
+    // amounts grown before it, after which it runs at sfr or at y by that noise's
+    // sign: the answer holds where the balance reaches zero there and the end
+    // balance changes sign across it.
+    bool across = end(lo) > 0 && end(hi) < 0;
+    return checked(y, y > rate_floor && across && misf_reaches_zero(cf, last, y / 100, s));
 }
 
 // SFR: the sinking fund's flows, the returns compounded at rr to period N.

@@ -272,11 +272,6 @@ static void vk_note_displays() {
     vk_displays = {fin_shown, stack_shown, status_shown};
 }
 
-// The core's error box, on the face.
-static void vk_shell_error(int count, const char *const *lines) {
-    show_error(count, lines);
-}
-
 // A line of the core to the printer device, at once, so a tape in a pipe follows.
 static void vk_shell_printer_line(const char *line) {
     if (!printer_stream) return;
@@ -299,7 +294,7 @@ static void vk_printer_tell() {
 
 // Answer the core's calls on the full-screen face.
 void vk_shell() {
-    calc_shell = {vk_shell_error, vk_shell_printer_line, nullptr};
+    calc_shell = {vk_shell_printer_line};
 }
 
 // Run the calculator until the user quits.

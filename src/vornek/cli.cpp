@@ -58,7 +58,8 @@ static const char cli_usage[] =
     "\n"
     "Names (a register not given is 0, as after f; the tables start as the\n"
     "calculator's):\n"
-    "  n= i= pv= pmt= fv=  the financial registers; pv and pmt have opposite signs\n"
+    "  n= i= pv= pmt= fv=  the financial registers; pv and pmt have opposite signs;\n"
+    "                      n at most 100000 (480 with factors), given or computed\n"
     "  adv=A               payments made in advance, a whole number 0 to 5 and\n"
     "                      no more than n (even payments)\n"
     "  pmt-mode=MODE       even, part-skip or with-cfs\n"
@@ -493,11 +494,10 @@ static int cli_flush() {
 
 // Compute the rate of return of the cash flows; 0, or a status naming what.
 static int cli_irr(const char *what, double *rate) {
-    int more = 0;
-    const char *why[2] = {nullptr, nullptr};
-    if (!solve_irr(rate, &more, why))
-        return cli_fail(cli.err, cli_status_none, what, "%s: %s", why[0], why[1]);
-    if (more)
+    SolveAnswer a = solve_irr(cash_flows.cf, cash_flows.cf_last);
+    if (!a.ok) return cli_fail(cli.err, cli_status_none, what, "%s: %s", a.why[0], a.why[1]);
+    *rate = a.value;
+    if (a.more)
         fprintf(cli.err, "vornek: %s: several rates fit; this one is the nearest zero\n", what);
     return 0;
 }
@@ -505,11 +505,11 @@ static int cli_irr(const char *what, double *rate) {
 // Compute one of the five registers; 0, or a status. Where several rates fit, i
 // is the one nearest zero, and standard error says so.
 static int cli_register(int reg, double *value) {
-    const char *why[2] = {nullptr, nullptr};
-    int more = 0;
-    if (!solve_register_more(reg, value, &more, why))
-        return cli_fail(cli.err, cli_status_none, solve_targets[reg], "%s: %s", why[0], why[1]);
-    if (more)
+    SolveAnswer a = solve_tvm(solve_inputs(regs, settings, factors, cash_flows), reg);
+    if (!a.ok)
+        return cli_fail(cli.err, cli_status_none, solve_targets[reg], "%s: %s", a.why[0], a.why[1]);
+    *value = a.value;
+    if (a.more)
         fprintf(cli.err, "vornek: %s: several rates fit; this one is the nearest zero\n",
                 solve_targets[reg]);
     return 0;

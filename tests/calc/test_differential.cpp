@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "calc/solver.h"
+#include "calc/solve_state.h"
 #include "calc/state.h"
 
 namespace {
@@ -143,9 +144,31 @@ Loan draw_loan(std::mt19937_64 &rng, short mode) {
 int core_solve(const Loan &l, int reg, double *value, int *more, std::string *why_text) {
     regs = {l.n, l.i, l.pv, l.pmt, l.fv, 0, 0, 0};
     const char *why[2] = {nullptr, nullptr};
-    int ok = solve_register_more(reg, value, more, why);
+    int ok = state_solve_more(reg, value, more, why);
     if (!ok) *why_text = std::string(why[0]) + " / " + why[1];
     return ok;
+}
+
+// The first whole n, no fewer than the advance payments, at which the model's
+// level-payment schedule of the loan's payment is paid off; 0 when none up to limit.
+long model_first_paid(const Loan &l, long limit) {
+    long double g = 1 + (long double)(l.i / 100), sign = l.pv + l.fv > 0 ? 1 : -1;
+    long adv = long(l.adv);
+    long double b = l.pv + adv * (long double)l.pmt, gross = fabsl(b);
+    for (long k = 0; k + adv <= limit; k++) {
+        if (k > 0) {
+            b = b * g + l.pmt;
+            gross = gross * g + fabsl((long double)l.pmt);
+        }
+        if (k + adv < 1) continue;
+        long double end = b, size = gross;
+        for (long j = 0; j < adv; j++) {
+            end *= g;
+            size *= g;
+        }
+        if (model_paid({end + l.fv, size + fabsl((long double)l.fv)}, sign)) return k + adv;
+    }
+    return 0;
 }
 
 std::string describe(const Loan &l) {
@@ -215,12 +238,24 @@ TEST(Differential, PeriodsOfRandomLoans) {
         std::string why;
         long double sign = l.pv + l.fv > 0 ? 1 : -1;
         int ok = core_solve(l, solve_n, &n, &more, &why);
-        if (!ok && l.mode == 0) {
-            // A level payment that in cents does not exceed the first period's
-            // interest in cents (as a schedule shows them) never pays off.
+        if (!ok && l.mode == 0 && why.find("never paid off") != std::string::npos) {
+            // Only a level payment that does not exceed the first period's interest
+            // (by more than a millionth of a millionth) may never pay off; below
+            // zero interest the balance also settles short of zero, which a long
+            // run of the model shows.
             long double interest = (l.pv + l.adv * (long double)l.pmt) * (l.i / 100);
-            long double shown = std::round(100 * interest) + std::round(100 * (long double)l.pmt);
-            if (sign * shown >= 0) continue;
+            long double excess = -sign * (interest + l.pmt);
+            if (l.i < 0) {
+                EXPECT_EQ(model_first_paid(l, 100000), 0) << describe(l) << " refused: " << why;
+            } else {
+                EXPECT_LE(excess, 1e-12L * fabsl(interest)) << describe(l) << " refused: " << why;
+            }
+            continue;
+        }
+        if (!ok && l.mode == 0 && why.find("too many periods") != std::string::npos) {
+            // Refused only where the model needs more than the most periods.
+            EXPECT_EQ(model_first_paid(l, solve_periods_max), 0) << describe(l);
+            continue;
         }
         if (!ok) {
             // Only a schedule the model cannot pay off either may be refused.
@@ -235,6 +270,38 @@ TEST(Differential, PeriodsOfRandomLoans) {
         if (n - 1 >= std::max(1.0, l.adv)) {
             EXPECT_FALSE(model_paid(model_run(n - 1, l.i, l.pv, l.pmt, l.fv), sign))
                 << describe(l) << " n " << n;
+        }
+    }
+}
+
+// The payment of random level-payment loans of 1 to the most periods (a few
+// near the most), rates such that the payment of n differs from that of n + 1,
+// and payments of a cent or more: n computed from that payment is n again, and
+// the model's schedule agrees.
+TEST(Differential, PaymentThenPeriodsRoundTrip) {
+    std::mt19937_64 rng(1249);
+    std::uniform_real_distribution<double> u(0, 1);
+    for (int round = 0; round < 400; round++) {
+        calc_defaults();
+        Loan l = {};
+        double whole = round < 6 ? solve_periods_max - std::floor(1000 * u(rng))
+                                 : std::floor(std::pow(double(solve_periods_max), u(rng)));
+        l.n = std::max(1.0, whole);
+        // Growth over the loan up to e^15: (1 + r)^-n keeps the payments of n and n + 1 apart.
+        l.i = u(rng) < 0.1 ? 0 : 100 * 15 * u(rng) / l.n;
+        l.i = std::min(l.i, 30.0);
+        l.pv = -std::round((0.05 * l.n + std::pow(10, 2 + 5 * u(rng))) * 100) / 100;
+        l.adv = settings.adv_pmts = std::min(l.n, std::floor(6 * u(rng)));
+        regs = {l.n, l.i, l.pv, 0, 0, 0, 0, 0};
+        double pmt = NAN, n = NAN;
+        int more = 0;
+        std::string why;
+        ASSERT_EQ(core_solve(l, solve_pmt, &pmt, &more, &why), 1) << describe(l) << ": " << why;
+        l.pmt = pmt;
+        ASSERT_EQ(core_solve(l, solve_n, &n, &more, &why), 1) << describe(l) << ": " << why;
+        EXPECT_EQ(n, l.n) << describe(l);
+        if (l.n < 20000) {
+            EXPECT_EQ(model_first_paid(l, long(l.n) + 10), long(l.n)) << describe(l);
         }
     }
 }
@@ -302,7 +369,7 @@ TEST(Differential, YieldsOfRandomFlows) {
         double rate = NAN;
         int more = -1;
         const char *why[2] = {};
-        ASSERT_EQ(solve_irr(&rate, &more, why), 1) << round;
+        ASSERT_EQ(state_irr(&rate, &more, why), 1) << round;
         Model at = model_npv(cf, rate);
         EXPECT_LE(fabsl(at.value), 1e-9 * at.gross) << round << " rate " << rate;
         double rates[solve_rates_max];
@@ -395,7 +462,7 @@ TEST(Differential, AnswersUsersMet) {
         double value = NAN;
         int more = -1;
         const char *why[2] = {};
-        int ok = solve_register_more(c.reg, &value, &more, why);
+        int ok = state_solve_more(c.reg, &value, &more, why);
         if (std::isnan(c.value)) {
             EXPECT_EQ(ok, 0) << c.name << " gave " << value;
             if (!ok) {
@@ -439,7 +506,7 @@ TEST(Differential, CloseAndTouchingYields) {
         double rate = NAN;
         int more = -1;
         const char *why[2] = {};
-        ASSERT_EQ(solve_irr(&rate, &more, why), 1) << c.name << ": " << why[1];
+        ASSERT_EQ(state_irr(&rate, &more, why), 1) << c.name << ": " << why[1];
         EXPECT_NEAR(rate, c.rate, c.tolerance) << c.name;
         EXPECT_EQ(more, c.more) << c.name;
     }

@@ -11,6 +11,7 @@
 #include "calc/calc.h"
 #include "calc/shell.h"
 #include "calc/solver.h"
+#include "calc/solve_state.h"
 #include "calc/state.h"
 
 namespace {
@@ -356,7 +357,7 @@ TEST_F(Entry, ModeKeyDropsTheWaitingOperation) {
 // period 0, three in periods 1 to 3), and the rate that fits is 0.
 TEST_F(Entry, NoInterestWithAdvancePayments) {
     settings.adv_pmts = 2;
-    EXPECT_EQ(solve_balance(5, 0, -1000, 200, 0), 0);
+    EXPECT_EQ(state_balance(5, 0, -1000, 200, 0), 0);
     regs = {5, 3, -1000, 200, 0, 0, 0, 0};
     entry.fin_chain = 1;
     ASSERT_EQ(entry_fin_key(reg_i), entry_done);

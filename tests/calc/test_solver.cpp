@@ -15,6 +15,7 @@
 
 #include "calc/state.h"
 #include "calc/solver.h"
+#include "calc/solve_state.h"
 
 namespace {
 
@@ -197,7 +198,7 @@ class SolverTest : public ::testing::Test {
 int compute(int reg, double *result, const char *why[2]) {
     double saved = reg_field(reg);
     reg_field(reg) = NAN;
-    int ok = solve_register(reg, result, why);
+    int ok = state_solve(reg, result, why);
     reg_field(reg) = saved;
     return ok;
 }
@@ -209,13 +210,13 @@ TEST_F(SolverTest, LessonPayments) {
     const char *why[2] = {};
     double pmt = 0;
     regs = {5, 12, -10000, 0, 0, 0, 0, 0};
-    ASSERT_EQ(solve_register(solve_pmt, &pmt, why), 1);
+    ASSERT_EQ(state_solve(solve_pmt, &pmt, why), 1);
     EXPECT_EQ(std::string(std::to_string(pmt)), "2774.097319");
 
     settings.pmt_mode = 1;
     fill_tables(fill_lesson4);
     regs = {10, 12, -10000, 0, 0, 0, 0, 0};
-    ASSERT_EQ(solve_register(solve_pmt, &pmt, why), 1);
+    ASSERT_EQ(state_solve(solve_pmt, &pmt, why), 1);
     EXPECT_EQ(std::string(std::to_string(pmt)), "2156.480293");
 }
 
@@ -236,7 +237,7 @@ TEST_F(SolverTest, FactorLimitsByHand) {
         regs = {3, 0, -1000, 0, 0, 0, 0, 0};
         const char *why[2] = {};
         double pmt = NAN;
-        ASSERT_EQ(solve_register(solve_pmt, &pmt, why), 1) << c.pmt;
+        ASSERT_EQ(state_solve(solve_pmt, &pmt, why), 1) << c.pmt;
         EXPECT_NEAR(pmt, c.pmt, 1e-10) << c.pmt;
     }
 }
@@ -269,7 +270,7 @@ TEST_F(SolverTest, BalanceMatchesRecurrence) {
         settings.adv_pmts = c.adv;
         fill_tables(c.fill);
         RefBalance ref = ref_balance(c.n, c.i, c.pv, c.pmt, c.fv);
-        double got = solve_balance(c.n, c.i, c.pv, c.pmt, c.fv);
+        double got = state_balance(c.n, c.i, c.pv, c.pmt, c.fv);
         EXPECT_NEAR(got, double(ref.value), 1e-12 * double(ref.gross))
             << "mode " << c.mode << " n " << c.n << " i " << c.i;
     }
@@ -277,18 +278,18 @@ TEST_F(SolverTest, BalanceMatchesRecurrence) {
 
 // Inputs the equation cannot take give no balance at all.
 TEST_F(SolverTest, BalanceOfUnusableInputsIsNaN) {
-    EXPECT_TRUE(std::isnan(solve_balance(NAN, 1, -100, 10, 0)));
-    EXPECT_TRUE(std::isnan(solve_balance(10, INFINITY, -100, 10, 0)));
-    EXPECT_TRUE(std::isnan(solve_balance(10, -100, -100, 10, 0)));
+    EXPECT_TRUE(std::isnan(state_balance(NAN, 1, -100, 10, 0)));
+    EXPECT_TRUE(std::isnan(state_balance(10, INFINITY, -100, 10, 0)));
+    EXPECT_TRUE(std::isnan(state_balance(10, -100, -100, 10, 0)));
     settings.adv_pmts = NAN;
-    EXPECT_TRUE(std::isnan(solve_balance(10, 1, -100, 10, 0)));
+    EXPECT_TRUE(std::isnan(state_balance(10, 1, -100, 10, 0)));
     settings.pmt_mode = 1;
-    EXPECT_TRUE(std::isnan(solve_balance(481, 1, -100, 10, 0)));
+    EXPECT_TRUE(std::isnan(state_balance(481, 1, -100, 10, 0)));
     fill_tables(fill_nan_fac3);
-    EXPECT_TRUE(std::isnan(solve_balance(3, 1, -100, 10, 0)));
-    EXPECT_FALSE(std::isnan(solve_balance(2, 1, -100, 10, 0))); // factor 3 not reached
+    EXPECT_TRUE(std::isnan(state_balance(3, 1, -100, 10, 0)));
+    EXPECT_FALSE(std::isnan(state_balance(2, 1, -100, 10, 0))); // factor 3 not reached
     settings.pmt_mode = 3;
-    EXPECT_TRUE(std::isnan(solve_balance(10, 1, -100, 10, 0)));
+    EXPECT_TRUE(std::isnan(state_balance(10, 1, -100, 10, 0)));
 }
 
 namespace {
@@ -317,7 +318,7 @@ const LoanCase loan_cases[] = {
     {"huge rate", 0, 0, fill_none, 8, 400, -1000, 0, true},
     {"tiny rate", 0, 0, fill_none, 12, 1e-7, -1200, 0, true},
     {"tiny amounts", 0, 0, fill_none, 6, 2, -0.03, 0, false},
-    {"huge n", 0, 0, fill_none, 1e6, 1e-4, -1e6, 0, true},
+    {"the most periods", 0, 0, fill_none, double(solve_periods_max), 1e-3, -1e6, 0, true},
     {"lesson 4", 1, 0, fill_lesson4, 10, 12, -10000, 0, true},
     {"mixed factors", 1, 0, fill_mixed, 48, 1, -5000, 1000, true},
     {"480 factors", 1, 0, fill_mixed, 480, 0.3, -100000, 0, true},
@@ -372,7 +373,7 @@ TEST_F(SolverTest, ComputedPaymentsPayOffRoundedSchedules) {
         start_from(c.mode, c.adv, c.fill);
         regs = {c.n, c.i, c.pv, 0, c.fv, 0, 0, 0};
         const char *why[2] = {};
-        ASSERT_EQ(solve_register(solve_pmt, &regs.pmt, why), 1) << c.name;
+        ASSERT_EQ(state_solve(solve_pmt, &regs.pmt, why), 1) << c.name;
         Rounded last = rounded_schedule();
         EXPECT_LE(std::fabs(last.balance), last.bound) << c.name << " pmt " << regs.pmt;
     }
@@ -382,7 +383,7 @@ TEST_F(SolverTest, ComputedPaymentsPayOffRoundedSchedules) {
 TEST_F(SolverTest, LessonThreeScheduleEndsAtTwoCents) {
     regs = {5, 12, -10000, 0, 0, 0, 0, 0};
     const char *why[2] = {};
-    ASSERT_EQ(solve_register(solve_pmt, &regs.pmt, why), 1);
+    ASSERT_EQ(state_solve(solve_pmt, &regs.pmt, why), 1);
     EXPECT_NEAR(rounded_schedule().balance, 0.02, 1e-9);
 }
 
@@ -469,6 +470,27 @@ const Refusal refusals[] = {
      "unknown payment mode"},
     {"unknown register", 0, 0, fill_none, 10, 1, -1000, 100, 0, 7, "Cannot compute",
      "unknown register"},
+    // Period counts past 2^31 and past the most periods, for every register.
+    {"3e9 periods", 0, 0, fill_none, 3e9, 0, 1000, -1e-7, 0, solve_fv, "Cannot compute fv",
+     "too many periods"},
+    {"1e10 periods", 0, 0, fill_none, 1e10, 0.5, 0, -5, 0, solve_pv, "Cannot compute pv",
+     "too many periods"},
+    {"2e9 periods", 0, 0, fill_none, 2e9, 0.01, -1, 0, 0, solve_pmt, "Cannot compute pmt",
+     "too many periods"},
+    {"one past the most", 0, 0, fill_none, 100001, 1, -1000, 0, 0, solve_pmt, "Cannot compute pmt",
+     "too many periods"},
+    {"a fraction past the most", 0, 0, fill_none, 100000.5, 0, -1000, 0, 2000, solve_i,
+     "Cannot compute i", "too many periods"},
+    {"paid off one past the most", 0, 0, fill_none, 0, 0, -100001, 1, 0, solve_n,
+     "Cannot compute n", "too many periods"},
+    // 1 (1 + 1e-5)^n = 100001 pays off at n = 1.15 million.
+    {"paid off far past the most", 0, 0, fill_none, 0, 0.001, -1e5, 1.00001, 0, solve_n,
+     "Cannot compute n", "too many periods"},
+    // The advance payment repays the loan at period 0: the balance is 0 at every rate.
+    {"every rate, paid in advance", 0, 1, fill_none, 1, 0, -100, 100, 0, solve_i,
+     "Cannot compute i", "rate not unique"},
+    {"every rate, two in advance", 0, 2, fill_none, 2, 0, -200, 100, 0, solve_i, "Cannot compute i",
+     "rate not unique"},
 };
 
 } // namespace
@@ -481,7 +503,7 @@ TEST_F(SolverTest, RefusalsExplainAndChangeNothing) {
         FinancialRegisters before = regs;
         const char *why[2] = {nullptr, nullptr};
         double result = 12345;
-        EXPECT_EQ(solve_register(c.reg, &result, why), 0) << c.name << " gave " << result;
+        EXPECT_EQ(state_solve(c.reg, &result, why), 0) << c.name << " gave " << result;
         ASSERT_NE(why[0], nullptr) << c.name;
         ASSERT_NE(why[1], nullptr) << c.name;
         EXPECT_STREQ(why[0], c.line1) << c.name;
@@ -558,7 +580,7 @@ TEST_F(SolverTest, RatesOfReturn) {
         double rate = NAN;
         int more = -1;
         const char *why[2] = {};
-        ASSERT_EQ(solve_irr(&rate, &more, why), 1) << c.name;
+        ASSERT_EQ(state_irr(&rate, &more, why), 1) << c.name;
         EXPECT_NEAR(rate, c.rate, 5e-7) << c.name;
         EXPECT_EQ(more, c.more) << c.name;
         EXPECT_EQ(memcmp(&cash_flows, &before, sizeof before), 0) << c.name;
@@ -574,7 +596,7 @@ TEST_F(SolverTest, CloseYieldsAreTold) {
         double rate = NAN;
         int more = -1;
         const char *why[2] = {};
-        ASSERT_EQ(solve_irr(&rate, &more, why), 1) << a;
+        ASSERT_EQ(state_irr(&rate, &more, why), 1) << a;
         EXPECT_NEAR(rate, 100 * a, 1e-6 * std::fabs(100 * a)) << a;
         EXPECT_EQ(more, 1) << a;
     }
@@ -589,7 +611,7 @@ TEST_F(SolverTest, RateOfReturnOf480Flows) {
     double rate = NAN;
     int more = -1;
     const char *why[2] = {};
-    ASSERT_EQ(solve_irr(&rate, &more, why), 1);
+    ASSERT_EQ(state_irr(&rate, &more, why), 1);
     long double r = rate / 100.0L;
     long double payment = 250000 * r / (1 - powl(1 + r, -table_last));
     EXPECT_NEAR(double(payment), 1000, 1e-8);
@@ -621,7 +643,7 @@ TEST_F(SolverTest, NoRateOfReturn) {
         double rate = 12345;
         int more = -1;
         const char *why[2] = {};
-        EXPECT_EQ(solve_irr(&rate, &more, why), 0) << c.name;
+        EXPECT_EQ(state_irr(&rate, &more, why), 0) << c.name;
         EXPECT_STREQ(why[0], "No IRR exists") << c.name;
         EXPECT_STREQ(why[1], c.line2) << c.name;
         EXPECT_LE(strlen(why[1]), 21u) << c.name;
@@ -642,4 +664,66 @@ TEST(SolveRates, EveryRateAscending) {
     const double one_sign[] = {1, 2};
     EXPECT_EQ(solve_rates(one_sign, 1, rates, 4, &why), -1);
     EXPECT_STREQ(why, "flows all one sign");
+}
+
+namespace {
+
+// The first whole n at which a level-payment loan's balance, run period by period
+// in long double from pv at r per period, is within half a cent of zero or past
+// it; 0 when it is not within limit periods.
+long model_periods(long double pv, long double r, long double pmt, long limit) {
+    long double b = pv, sign = pv > 0 ? 1 : -1;
+    for (long k = 1; k <= limit; k++) {
+        b = b + b * r + pmt;
+        if (sign * b <= 0.005L) return k;
+    }
+    return 0;
+}
+
+} // namespace
+
+// Answers at the most periods and near the line between paid off and never,
+// against the annuity formula and the schedule run here.
+TEST_F(SolverTest, AnswersAtTheEdges) {
+    const char *why[2] = {};
+    double value = NAN;
+    // At no interest 100,000 payments of 1 repay 100,000, the most periods.
+    regs = {1e5, 0, -1e5, 0, 0, 0, 0, 0};
+    ASSERT_EQ(state_solve(solve_pmt, &value, why), 1) << why[1];
+    EXPECT_NEAR(value, 1, 1e-12);
+    regs = {0, 0, -1e5, 1, 0, 0, 0, 0};
+    ASSERT_EQ(state_solve(solve_n, &value, why), 1) << why[1];
+    EXPECT_EQ(value, 1e5);
+    // The annuity formula at the most periods: pv r / (1 - (1 + r)^-n).
+    regs = {1e5, 0.001, -1e6, 0, 0, 0, 0, 0};
+    ASSERT_EQ(state_solve(solve_pmt, &value, why), 1) << why[1];
+    long double r = 1e-5L, expected = 1e6L * r / (1 - powl(1 + r, -1e5L));
+    EXPECT_NEAR(value, double(expected), 1e-10 * double(expected));
+    // The payment of 1249 periods gives back 1249 periods.
+    regs = {1249, 1, -100000, 0, 0, 0, 0, 0};
+    ASSERT_EQ(state_solve(solve_pmt, &value, why), 1) << why[1];
+    expected = 100000 * 0.01L / (1 - powl(1.01L, -1249));
+    EXPECT_NEAR(value, double(expected), 1e-9);
+    regs = {0, 1, -100000, value, 0, 0, 0, 0};
+    ASSERT_EQ(state_solve(solve_n, &value, why), 1) << why[1];
+    EXPECT_EQ(value, 1249);
+    // 10.004 a period on 1,000 at 1 %: 0.004 above the interest, paid off late.
+    // 1000 - (1000 - 1000.4) 1.01^n = 1000.4 - 0.4 1.01^n reaches 0.005 at n = 786.3.
+    long want = model_periods(1000, 0.01L, -10.004L, 100000);
+    EXPECT_EQ(want, 787);
+    regs = {0, 1, 1000, -10.004, 0, 0, 0, 0};
+    ASSERT_EQ(state_solve(solve_n, &value, why), 1) << why[1];
+    EXPECT_EQ(value, double(want));
+}
+
+// Touching roots: 1 - 8.79 g + ... + 9.061849454742 g^6 (scaled by 10^12) is
+// (g - 1.02)(g - 1.29)(g - 1.61)^2 (g - 1.63)^2, whose coefficients are whole numbers.
+TEST(SolveRates, DoubleRootsTogether) {
+    const double cf[] = {1e12,           -8.79e12,          32.0308e12,       -61.90557e12,
+                         66.88842229e12, -38.2846451631e12, 9.061849454742e12};
+    double rates[8];
+    const char *why = nullptr;
+    ASSERT_EQ(solve_rates(cf, 6, rates, 8, &why), 4) << why;
+    const double want[] = {2, 29, 61, 63};
+    for (int k = 0; k < 4; k++) EXPECT_NEAR(rates[k], want[k], 1e-9) << k;
 }

@@ -380,7 +380,7 @@ struct YieldKey : ::testing::Test {
     void SetUp() override {
         calc_defaults();
         entry_reset();
-        calc_shell = {nullptr, catch_line, nullptr};
+        calc_shell = {catch_line};
         printed.clear();
         for (size_t k = 0; k < lesson.size(); k++) cash_flows.cf[k] = lesson[k];
         cash_flows.cf_last = short(lesson.size() - 1);
@@ -425,3 +425,31 @@ TEST_F(YieldKey, RefusalChangesNothing) {
 }
 
 } // namespace
+
+// Long lists whose yield is hundreds or thousands of percent a period: the
+// outlay grows so fast that the balance run forward holds nothing of the late
+// flows, yet MISF answers. With one change of sign it is the IRR, found here by
+// halving on the present value; with a late outlay too it is where the
+// balance, run forward here, changes sign.
+TEST(YieldRandom, MisfOfFastGrowingLists) {
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> u(0, 1);
+    const double scales[] = {0.5, 3, 10, 100};
+    const double sfrs[] = {-50, 0, 5, 100};
+    for (int run = 0; run < 60; run++) {
+        Flows cf = {-(1 + 1e6 * u(rng))};
+        int count = 50 + int(430 * u(rng));
+        double scale = scales[run % 4];
+        for (int k = 1; k < count; k++)
+            cf.push_back(u(rng) < 0.7 ? std::round(100 * u(rng) * -cf[0] * scale) / 100 : 0);
+        cf.back() += 1;
+        bool late_outlay = run % 3 == 2;
+        if (late_outlay) cf[count * 3 / 4] = -std::fabs(cf[count * 3 / 4]) - 1;
+        YieldRates r = {0, 0, sfrs[run / 4 % 4], 0};
+        SCOPED_TRACE("run " + std::to_string(run));
+        ld want = late_outlay
+                      ? bisect([&](ld y) { return misf_balance_def(cf, y, r.sfr); }, -99, 1e6)
+                      : bisect([&](ld y) { return npv_def(cf, y); }, -99, 1e6);
+        expect_close(tool(yield_misf, cf, r), want, 1e-8);
+    }
+}

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "calc/solver.h"
+#include "calc/solve_state.h"
 #include "calc/state.h"
 #include "calc_runs.h"
 #include "cli_runs.h"
@@ -131,7 +132,7 @@ TEST(SolveEdges, PrintedAnswersReadBackBitForBit) {
         regs = {c.n, c.i, c.pv, c.pmt, c.fv, 0, 0, 0};
         double expected = 0;
         const char *why[2] = {};
-        ASSERT_EQ(solve_register(c.reg, &expected, why), 1) << c.args[1];
+        ASSERT_EQ(state_solve(c.reg, &expected, why), 1) << c.args[1];
         CliOutcome o = cli_call(c.args);
         ASSERT_EQ(o.status, 0) << c.args[1] << ": " << o.err;
         double read = strtod(o.out.c_str(), nullptr);
@@ -156,6 +157,16 @@ TEST(SolveEdges, RefusalsAndNotes) {
         {{"solve", "irr", "cf=-5e-324,1e-323"}, 0, "100\n", ""},
         {{"solve", "irr", "cf=1,-2.2005,1.21055"}, 0, "", "several rates fit"},
         {{"solve", "i", "n=2", "pv=-100", "pmt=230", "fv=-362"}, 0, "10\n", "several rates fit"},
+        // Past 2^31 periods, and past the most periods.
+        {{"solve", "fv", "n=3e9", "i=0", "pv=1000", "pmt=-1e-7"}, 1, "", "fv: too many periods"},
+        {{"solve", "pv", "n=1e10", "i=0.5", "pmt=-5"}, 1, "", "pv: too many periods"},
+        {{"solve", "pmt", "n=2e9", "i=0.01", "pv=-1"}, 1, "", "pmt: too many periods"},
+        {{"solve", "n", "i=0", "pv=-100000", "pmt=1"}, 0, "1e+05\n", ""},
+        {{"solve", "n", "i=0", "pv=-100001", "pmt=1"}, 1, "", "n: too many periods"},
+        // 0.004 above the interest of 10: 1000.4 - 0.4 * 1.01^n reaches half a cent at 786.3.
+        {{"solve", "n", "i=1", "pv=1000", "pmt=-10.004"}, 0, "787\n", ""},
+        {{"solve", "n", "i=1", "pv=-100000", "pmt=1000.0040050310263"}, 0, "1249\n", ""},
+        {{"solve", "i", "n=1", "pv=-100", "pmt=100", "adv=1"}, 1, "", "i: rate not unique"},
     };
     for (const Case &c : cases) {
         CliOutcome o = cli_call(c.args);
@@ -173,3 +184,42 @@ TEST(SolveEdges, RefusalsAndNotes) {
 }
 
 } // namespace
+
+// (g - 1.02)(g - 1.29)(g - 1.61)^2 (g - 1.63)^2, its coefficients times 10^12:
+// every rate, the two touching ones too, one a line.
+TEST(SolveEdges, EveryRateWithTouchingRoots) {
+    CliOutcome o = cli_call({"solve", "irr", "--all",
+                             "cf=1000000000000,-8790000000000,32030800000000,-61905570000000,"
+                             "66888422290000,-38284645163100,9061849454742"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    std::vector<double> rates;
+    for (const char *p = o.out.c_str(); *p;) {
+        char *end = nullptr;
+        rates.push_back(strtod(p, &end));
+        ASSERT_EQ(*end, '\n') << o.out;
+        p = end + 1;
+    }
+    const std::vector<double> want = {2, 29, 61, 63};
+    ASSERT_EQ(rates.size(), want.size()) << o.out;
+    for (size_t k = 0; k < want.size(); k++) EXPECT_NEAR(rates[k], want[k], 1e-9) << o.out;
+}
+
+// The full-screen calculator's register keys go through the same solver: n past
+// the most periods refused in the error box, n of a payment just above the
+// interest, and i where every rate fits.
+TEST(SolveEdges, RegisterKeysAtTheEdges) {
+    const Keys quit = {kc_esc, 'y'};
+    RunResult r =
+        run_calc(type("1e10") + Keys{kc_f1} + type("0.5") + Keys{kc_f2} + type("5s") +
+                 Keys{kc_f4, kc_f3, hl_snap, ' '} + type("1") + Keys{kc_f2} + type("1000") +
+                 Keys{kc_f3} + type("10.004s") + Keys{kc_f4, kc_f1, hl_snap} + type("1a1") +
+                 Keys{kc_f1} + type("0") + Keys{kc_f5} + type("100s") + Keys{kc_f3} + type("100") +
+                 Keys{kc_f4, kc_f2, hl_snap, ' '} + quit);
+    ASSERT_EQ(r.snaps.size(), 3u);
+    EXPECT_EQ(screen_span(r.snaps[0], 6, 4, 9), "ERROR");
+    EXPECT_EQ(screen_span(r.snaps[0], 7, 5, 22), "Cannot compute pv");
+    EXPECT_EQ(screen_span(r.snaps[0], 8, 5, 21), "too many periods");
+    EXPECT_EQ(shown_value(r.snaps[1]), "787.00");
+    EXPECT_EQ(screen_span(r.snaps[2], 7, 5, 21), "Cannot compute i");
+    EXPECT_EQ(screen_span(r.snaps[2], 8, 5, 20), "rate not unique");
+}
