@@ -158,7 +158,7 @@ int vk_key(KeyCode key) {
         vk_show_x();
         return 0;
     case 'C':
-        if (registers_clear()) shell_state_changed();
+        registers_clear(); // the loop saves what changed
         vk_show_x();
         return 0;
     case kc_f1:
