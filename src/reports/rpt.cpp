@@ -18,6 +18,7 @@
 #include <cstring>
 
 #include "face/face.h"
+#include "calc/solver.h"
 #include "calc/cents.h"
 #include "calc/state.h"
 #include "reports/schedule.h"
@@ -55,6 +56,8 @@ static const char amount_mark[] = "************";
 static const char *const too_long_msg[2] = {"Schedule too long:", "over 32767 lines"};
 // The number of periods is not a number or is infinite.
 static const char *const bad_n_msg[2] = {"Number of periods", "out of range"};
+// More periods than any part of the calculator takes.
+static const char *const too_many_msg[2] = {"Cannot make schedule:", solve_periods_why};
 
 // ---- Lines -------------------------------------------------------------------------
 
@@ -284,12 +287,14 @@ void rpt_refuse(int count, const char *const *lines) {
 }
 
 // Refuse a report on a non-finite n, or one whose line count passes 32767.
-// (The solver's maximum number of periods belongs here too, refused in the
-// solver's words, once the solver gives it; no bound of the reports' own stands
-// in for it.)
+// More periods than the solver allows anywhere are refused in its words.
 int rpt_fits(double n, double lines) {
     if (!std::isfinite(n)) {
         rpt_refuse(2, bad_n_msg);
+        return 0;
+    }
+    if (!solve_periods_fit(n)) {
+        rpt_refuse(2, too_many_msg);
         return 0;
     }
     if (lines <= 32767) return 1;

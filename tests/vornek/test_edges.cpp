@@ -163,6 +163,10 @@ TEST(SolveEdges, RefusalsAndNotes) {
         {{"solve", "pmt", "n=2e9", "i=0.01", "pv=-1"}, 1, "", "pmt: too many periods"},
         {{"solve", "n", "i=0", "pv=-100000", "pmt=1"}, 0, "1e+05\n", ""},
         {{"solve", "n", "i=0", "pv=-100001", "pmt=1"}, 1, "", "n: too many periods"},
+        {{"schedule", "payment", "--csv", "n=100001", "i=0.5", "pv=-1000", "pmt=5.1"},
+         1,
+         "",
+         "n: Cannot make schedule: too many periods"},
         // 0.004 above the interest of 10: 1000.4 - 0.4 * 1.01^n reaches half a cent at 786.3.
         {{"solve", "n", "i=1", "pv=1000", "pmt=-10.004"}, 0, "787\n", ""},
         {{"solve", "n", "i=1", "pv=-100000", "pmt=1000.0040050310263"}, 0, "1249\n", ""},
