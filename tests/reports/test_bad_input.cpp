@@ -23,7 +23,11 @@ const RefusalCase refusal_cases[] = {
     {"partial n infinite", amort_partial, INFINITY, 0, 0, "Partial/skip needs", "n of 480 or less"},
     {"partial n NaN", amort_partial, NAN, 0, 0, "Number of periods", "out of range"},
     {"payment n 32748", payment_as_computed, 32748, 0, 0, "Schedule too long:", "over 32767 lines"},
-    {"payment n 1e300", payment_as_computed, 1e300, 0, 0, "Schedule too long:", "over 32767 lines"},
+    // Past the most periods anywhere (100,000), refused in the solver's words.
+    {"payment n 1e300", payment_as_computed, 1e300, 0, 0,
+     "Cannot make schedule:", "too many periods"},
+    {"payment n 100001", payment_as_computed, 100001, 0, 0,
+     "Cannot make schedule:", "too many periods"},
     {"payment blocks", payment_as_computed, 10000, 0, 1, "Schedule too long:", "over 32767 lines"},
     {"payment n infinite", payment_as_computed, INFINITY, 0, 0, "Number of periods",
      "out of range"},
