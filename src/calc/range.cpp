@@ -20,28 +20,24 @@ static const char *const range_even_msg[2] = {"Only EVEN payments", "nothing was
 constexpr double range_n_max = 32747;
 
 // Amortization modes, as the status display's "A" steps them.
-enum RangeMode { range_actuarial, range_straight, range_rule78, range_accrued };
-
-// One row of the schedule; balance and accrued interest carry over.
-struct RangeRow {
-    double p, i, r, b, a; // payment, interest, principal, balance, accrued interest
-};
 
 // A zero kept positive, as the schedule negates.
 static double range_neg(double x) {
     return x == 0 ? 0.0 : -x;
 }
 
-// Principal, balance and accrued interest from the row's payment and interest.
-static void range_settle(RangeRow *row, int mode) {
-    if (mode != range_accrued) {
+// The one rule of a row, for the schedules and the range alike.
+void amort_settle(AmortRow *row, int mode) {
+    if (mode != amort_accrued) {
         row->r = row->p - row->i;
         row->a = 0;
         row->b = row->r + row->b;
     } else if (row->i > row->p) {
+        // The payment does not cover the interest: the shortfall accrues.
         row->r = 0;
         row->a = (row->p - row->i) + row->a;
     } else if (range_neg(row->a) > 0) {
+        // Unpaid interest from earlier periods is paid first.
         double x = row->p - row->i;
         if (x >= range_neg(row->a)) {
             row->r = row->p - (range_neg(row->a) + row->i);
@@ -71,12 +67,12 @@ int range_amortize(double first, double last, RangeSums *sums, const char *const
         return 0;
     int mode = settings.amort_mode >= 0 && settings.amort_mode <= 3 ? settings.amort_mode : 0;
     double ti = 0, sli = 0, sod = 0;
-    if (mode == range_straight || mode == range_rule78) {
+    if (mode == amort_straight || mode == amort_rule78) {
         ti = regs.pmt * n_int + regs.fv + regs.pv;
-        if (mode == range_straight && n_int != 0) sli = ti / n_int;
-        if (mode == range_rule78) sod = ((n_int + 1) * n_int) / 2;
+        if (mode == amort_straight && n_int != 0) sli = ti / n_int;
+        if (mode == amort_rule78) sod = ((n_int + 1) * n_int) / 2;
     }
-    RangeRow row = {0, 0, 0, regs.pv, 0};
+    AmortRow row = {0, 0, 0, regs.pv, 0};
     if (settings.adv_pmts != 0) row.b = cents_round(settings.adv_pmts * regs.pmt) + row.b;
     double rate = regs.i / 100, before = row.b;
     RangeSums got = {0, 0, 0};
@@ -84,9 +80,9 @@ int range_amortize(double first, double last, RangeSums *sums, const char *const
         if (k == int(first)) before = row.b;
         row.p = k > n - settings.adv_pmts ? 0 : cents_round(regs.pmt);
         double interest;
-        if (mode == range_straight) {
+        if (mode == amort_straight) {
             interest = sli;
-        } else if (mode == range_rule78) {
+        } else if (mode == amort_rule78) {
             interest = ((n_int - (k - 1)) / sod) * ti;
         } else if (k == 1 && n_odd != 0) {
             double x = range_neg(row.b);
@@ -95,9 +91,9 @@ int range_amortize(double first, double last, RangeSums *sums, const char *const
             interest = range_neg(row.b * rate);
         }
         row.i = cents_round(interest);
-        if (k == int(n_int) && regs.fv == 0 && mode != range_accrued)
+        if (k == int(n_int) && regs.fv == 0 && mode != amort_accrued)
             row.p = cents_round(row.i - row.b); // the last payment ends at 0.00
-        range_settle(&row, mode);
+        amort_settle(&row, mode);
         if (k >= int(first)) {
             got.interest += row.i;
             got.principal += row.r;
@@ -109,7 +105,7 @@ int range_amortize(double first, double last, RangeSums *sums, const char *const
     double slack = 0.005 * (last - first + 2);
     if (!std::isfinite(got.interest) || !std::isfinite(got.principal) ||
         !std::isfinite(got.balance) ||
-        (mode != range_accrued && std::fabs(before + got.principal - got.balance) > slack)) {
+        (mode != amort_accrued && std::fabs(before + got.principal - got.balance) > slack)) {
         *why = fn_range_msg;
         return 0;
     }

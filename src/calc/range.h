@@ -6,6 +6,22 @@
 
 #include "calc/calc.h"
 
+// One row of a loan schedule, in the schedule's signs; b and a carry over from
+// row to row. The payment schedule and the range share it, so that they agree.
+struct AmortRow {
+    double p; // payment
+    double i; // interest
+    double r; // principal
+    double b; // balance after the row
+    double a; // accrued interest (mode 3)
+};
+
+// The amortization modes of a loan schedule.
+enum AmortMode { amort_actuarial, amort_straight, amort_rule78, amort_accrued };
+
+// Principal, balance and accrued interest of a row from its payment and interest.
+void amort_settle(AmortRow *row, int mode);
+
 // What a range of periods comes to, in the schedule's signs.
 struct RangeSums {
     double interest;  // the interest column's sum over the range

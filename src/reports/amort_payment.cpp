@@ -41,34 +41,6 @@ int amort_mode_used() {
     return mode >= 0 && mode <= 3 ? mode : 0;
 }
 
-// Settle principal, balance and accrued interest from the row's payment and interest.
-void amort_settle(AmortRow *row, int mode) {
-    if (mode != 3) {
-        row->r = row->p - row->i;
-        row->a = 0;
-        row->b = row->r + row->b;
-    } else if (row->i > row->p) {
-        // The payment does not cover the interest: the shortfall accrues.
-        row->r = 0;
-        row->a = (row->p - row->i) + row->a;
-    } else if (rpt_neg(row->a) > 0) {
-        // Unpaid interest from earlier periods is paid first.
-        double x = row->p - row->i;
-        if (x >= rpt_neg(row->a)) {
-            row->r = row->p - (rpt_neg(row->a) + row->i);
-            row->a = 0;
-        } else {
-            row->r = 0;
-            row->a = x + row->a;
-        }
-        row->b = row->b + row->r;
-    } else {
-        row->r = row->p - row->i;
-        row->a = 0;
-        row->b = row->r + row->b;
-    }
-}
-
 // Add a written row to the running totals and the open subtotal block.
 void amort_record(const AmortRow *row, AmortSums *sums, int first) {
     sums->p += row->p;

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 
+#include "calc/range.h"
 #include "kit/kit.h"
 #include "reports/reports.h"
 
@@ -103,15 +104,6 @@ int rpt_run(ReportBody body, int report_dest, int mode, int max_st, int capacity
 
 // ---- Loan schedule rows -------------------------------------------------------------
 
-// One row of a loan schedule; b and a carry over from row to row.
-struct AmortRow {
-    double p; // payment
-    double i; // interest
-    double r; // principal
-    double b; // balance after the row
-    double a; // accrued interest (mode 3)
-};
-
 // Running totals of a loan schedule.
 struct AmortSums {
     double p, i, r; // sums of payment, interest, principal
@@ -122,8 +114,6 @@ struct AmortSums {
 int amort_mode_used();
 // The printed title line of a loan schedule: the mode's text and "Amortization Schedule".
 void amort_title(char *title, size_t size, int mode);
-// Principal, balance and accrued interest of a row from its payment and interest.
-void amort_settle(AmortRow *row, int mode);
 // Add a written row to the totals and, with subtotals, to subtotals[first..first+4].
 void amort_record(const AmortRow *row, AmortSums *sums, int first);
 // 1 when a subtotal block is due after period k (held back before a balloon).
