@@ -66,7 +66,7 @@ static const PersistField persist_fields[] = {
     {"lbr", kind_real, &regs.lbr, 0, 0, 0, 0, 0},
     {"stack", kind_real, calc_stack.level, 10, 0, 0, 0, 0},
     {"calc_mode", kind_short, &settings.calc_mode, 0, 0, 0, 0, 1},
-    {"disp_dec", kind_short, &settings.disp_dec, 0, 0, 0, 0, 6},
+    {"disp_dec", kind_short, &settings.disp_dec, 0, 0, 0, 0, disp_dec_max},
     {"tape", kind_short, &settings.tape, 0, 0, 0, 0, 1},
     {"adv_pmts", kind_whole, &settings.adv_pmts, 0, 0, 0, 0, 5},
     {"pmt_mode", kind_short, &settings.pmt_mode, 0, 0, 0, 0, 2},
@@ -123,7 +123,7 @@ static void persist_follow_decimals() {
 // Append a double that reads back to the same bits.
 static void persist_put_real(std::string &out, double value) {
     char text[40];
-    snprintf(text, sizeof text, "%.17g", value);
+    numtext_printf(text, sizeof text, "%.17g", value);
     out += text;
 }
 

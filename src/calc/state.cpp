@@ -40,10 +40,10 @@ void calc_defaults() {
     strcpy(display_text, " 0.00");
 }
 
-// The decimals the displays show: the setting within 0 to 6, else the default's.
+// The decimals the displays show: the setting within its range, else the default's.
 int disp_decimals() {
     int decimals = settings.disp_dec;
-    return decimals >= 0 && decimals <= 6 ? decimals : settings_default.disp_dec;
+    return decimals >= 0 && decimals <= disp_dec_max ? decimals : settings_default.disp_dec;
 }
 
 // Build the displays' format from the decimals in use.

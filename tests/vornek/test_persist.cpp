@@ -308,7 +308,7 @@ TEST(PersistText, ValuesOutOfRange) {
         {"cf = 4", "cf", [] { return cash_flows.cf[0] == 0.0; }},
         {"cf_last = 481", "cf_last", [] { return cash_flows.cf_last == 0; }},
         {"cf_last = -1", "cf_last", [] { return cash_flows.cf_last == 0; }},
-        {"disp_dec = 7", "disp_dec",
+        {"disp_dec = 10", "disp_dec",
          [] { return settings.disp_dec == 2 && std::string(disp_fmt) == "%-16.2lf"; }},
         {"disp_dec = 2.0", "disp_dec", [] { return settings.disp_dec == 2; }},
         {"calc_mode = 2", "calc_mode", [] { return settings.calc_mode == 1; }},
@@ -351,7 +351,7 @@ TEST(PersistText, ValuesOutOfRange) {
 // A name given twice counts with its last value, good or bad.
 TEST(PersistText, LastValueOfANameCounts) {
     calc_defaults();
-    PersistRead r = persist_parse(state_file("n = 5\nn = 6\ndisp_dec = 4\ndisp_dec = 9\n"));
+    PersistRead r = persist_parse(state_file("n = 5\nn = 6\ndisp_dec = 4\ndisp_dec = 10\n"));
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(regs.n, 6);
     EXPECT_EQ(settings.disp_dec, 2);
