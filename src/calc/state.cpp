@@ -58,6 +58,11 @@ int memo_printable(int code) {
     return (code >= 32 && code <= 126) || (code >= 128 && code <= 254);
 }
 
+// Printable ASCII: what every printer prints.
+int heading_printable(int code) {
+    return code >= 32 && code <= 126;
+}
+
 // The stack holds ten levels, X at 0; the shifts below move levels 0 to 9 only.
 static_assert(sizeof CalcStack::level / sizeof(double) == 10);
 

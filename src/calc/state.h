@@ -68,6 +68,9 @@ struct VkDisplays {
 
 // 1 for a character the memo may hold: printable ASCII and the PC's glyphs.
 int memo_printable(int code);
+// 1 for a character a report heading may hold, in the editor, the state file
+// and on the command line alike: printable ASCII.
+int heading_printable(int code);
 
 extern FinancialRegisters regs;
 extern CalcStack calc_stack;

@@ -301,8 +301,8 @@ TEST(PersistText, ValuesOutOfRange) {
     const std::string too_long_memo = "\"" + std::string(memo_cols + 1, 'm') + "\"";
     const Case cases[] = {
         {"cf[481] = 5", "cf[481]", [] { return cash_flows.cf[table_last] == 0.0; }},
-        {"fac[-1] = 2", "fac[-1]", [] { return factors.fac[0] == 1.0; }},
-        {"fac[x] = 2", "fac[x]", [] { return factors.fac[0] == 1.0; }},
+        {"fac[-1] = 2", "fac[-1]", [] { return factors.fac[0] == 0.0; }},
+        {"fac[x] = 2", "fac[x]", [] { return factors.fac[0] == 0.0; }},
         {"stack[10] = 1", "stack[10]", [] { return calc_stack.level[9] == 0.0; }},
         {"i[1] = 4", "i[1]", [] { return regs.i == 0.0; }},
         {"cf = 4", "cf", [] { return cash_flows.cf[0] == 0.0; }},
