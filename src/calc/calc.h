@@ -45,6 +45,7 @@ struct CalcEntry {
     double last_x;         // X before the last operation, for "l"
     int typed_x;           // 1: a number was typed into X; typed_stack says if it is still there
     CalcStack typed_stack; // the stack as the last typed character left it
+    int typed_decimals;    // the decimals that number was typed with
     EntryBefore before;    // the calculator before that number was begun
 };
 extern CalcEntry entry;
@@ -97,7 +98,12 @@ EntryResult entry_fin_key(int reg);
 EntryResult entry_irr();
 // The register a financial display line shows, by FinReg.
 double *entry_register(int reg);
-// The text of the display line for X as it stands (while typing, the typed decimals).
+// Columns of the display line's text.
+constexpr int entry_display_cols = 22;
+// The text of the display line for X as it stands (while typing, the typed
+// decimals), in at most entry_display_cols columns and size - 1 bytes: a blank,
+// then the value right-aligned in 16, in scientific form where the fixed one
+// would be too wide or show a value other than zero as zero.
 void entry_display(char *out, size_t size);
 // Decimals the display line shows for X now.
 int entry_decimals();

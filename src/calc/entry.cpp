@@ -148,6 +148,20 @@ static void push_value(double value) {
 static void typed_note() {
     entry.typed_x = 1;
     entry.typed_stack = calc_stack;
+    entry.typed_decimals = entry_decimals();
+}
+
+// 1 while X holds the number typed last, the stack as its typing left it.
+static int typed_in_x() {
+    return entry.typed_x && !memcmp(&calc_stack, &entry.typed_stack, sizeof calc_stack);
+}
+
+// Decimals the tape prints a number in X with: as typed, when it was typed and
+// more were typed than the display shows, even after the typing has ended.
+static int operand_decimals() {
+    if (entry.typing || !typed_in_x()) return entry_decimals();
+    int shown = entry_decimals();
+    return entry.typed_decimals > shown ? entry.typed_decimals : shown;
 }
 
 // Add a digit, the point or 'e' to the number being typed, starting one if
@@ -216,8 +230,7 @@ void entry_end_number() {
 // operation, the chain of F1 to F5 going on.
 void entry_drop_taken() {
     end_typing();
-    if (entry.typed_x && !entry.fin_chain &&
-        !memcmp(&calc_stack, &entry.typed_stack, sizeof calc_stack)) {
+    if (!entry.fin_chain && typed_in_x()) {
         calc_stack = entry.before.stack;
         entry.lift = entry.before.lift;
         entry.fin_chain = entry.before.fin_chain;
@@ -311,7 +324,7 @@ static const char *const *refusal(Combined c, char op) {
 // RPN: combine Y and X; the result goes to X and the stack drops. Refused, it
 // changes nothing.
 static EntryResult operate(char op) {
-    int typed_decimals = entry_decimals();
+    int typed_decimals = operand_decimals();
     end_typing();
     double result = 0.0;
     Combined c = combine(calc_stack.level[1], x_level(), op, &result);
@@ -332,7 +345,7 @@ static EntryResult operate(char op) {
 // nothing: the operation before still waits for a number in place of X.
 static EntryResult ten_key_operate(char op) {
     int fresh = entry.operand;
-    int typed_decimals = entry_decimals();
+    int typed_decimals = operand_decimals();
     end_typing();
     double result = x_level();
     if (fresh && entry.pending) {
@@ -361,7 +374,7 @@ static EntryResult ten_key_operate(char op) {
 // none waiting it repeats nothing. Refused, it changes nothing.
 static EntryResult ten_key_total() {
     int fresh = entry.operand;
-    int typed_decimals = entry_decimals();
+    int typed_decimals = operand_decimals();
     end_typing();
     if (!entry.pending) {
         entry.lift = 0;
@@ -397,7 +410,7 @@ void entry_mode_changed() {
 // A key's result put in X in place of X (the one-number keys, the percentage):
 // the X before is the last X, and the next number lifts the stack.
 static EntryResult replace_x(double value, const char *mark) {
-    tape_line(x_level(), entry_decimals(), mark);
+    tape_line(x_level(), operand_decimals(), mark);
     entry.last_x = x_level();
     x_level() = value;
     entry.lift = 1;
@@ -483,7 +496,7 @@ EntryResult entry_key(KeyCode key) {
     switch (key) {
     case kc_enter:
         if (!settings.calc_mode) return ten_key_total();
-        tape_line(x_level(), entry_decimals(), "ENTER");
+        tape_line(x_level(), operand_decimals(), "ENTER");
         end_typing();
         stack_lift();
         entry.lift = 0;
@@ -570,7 +583,7 @@ EntryResult entry_fin_key(int reg) {
         entry.lift = 1;
         entry.operand = 1;
     }
-    tape_line(*target, entry_decimals(), reg_names[reg]);
+    tape_line(*target, operand_decimals(), reg_names[reg]);
     entry.fin_chain = 1;
     entry.more_yields = more;
     return entry_done;
@@ -600,8 +613,7 @@ int entry_decimals() {
     return decimals;
 }
 
-// The display line's text for X in size - 1 columns; a number typed with an
-// exponent as it is typed.
+// The display line's text for X; a number typed with an exponent as it is typed.
 void entry_display(char *out, size_t size) {
     if (entry.typing && strchr(entry.text, 'e')) {
         snprintf(out, size, " %16s", entry.text);
@@ -612,5 +624,6 @@ void entry_display(char *out, size_t size) {
         return;
     }
     out[0] = ' ';
-    numtext_shown(out + 1, size - 1, x_level(), entry_decimals(), 16, int(size) - 2);
+    int room = int(size) - 1 < entry_display_cols ? int(size) - 1 : entry_display_cols;
+    numtext_shown(out + 1, size - 1, x_level(), entry_decimals(), 16, room - 1);
 }
