@@ -105,11 +105,10 @@ TEST(YieldsMenu, BarKeys) {
 // Every showing opens on the first tool, whichever was left or computed before:
 // Shift-F3 Enter is always the IRR.
 TEST(YieldsMenu, OpensOnTheFirstTool) {
-    RunResult r = run_calc(lesson + Keys{kc_shift_f3, kc_down, kc_down, kc_esc, kc_shift_f3,
-                                         hl_snap, kc_esc, kc_shift_f3} +
-                           Keys(5, kc_down) + Keys{kc_enter, 'x', kc_shift_f3, hl_snap, kc_enter,
-                                                   hl_snap} +
-                           quit);
+    RunResult r = run_calc(
+        lesson +
+        Keys{kc_shift_f3, kc_down, kc_down, kc_esc, kc_shift_f3, hl_snap, kc_esc, kc_shift_f3} +
+        Keys(5, kc_down) + Keys{kc_enter, 'x', kc_shift_f3, hl_snap, kc_enter, hl_snap} + quit);
     ASSERT_EQ(r.snaps.size(), 3u);
     EXPECT_EQ(bar_row(r.snaps[0]), 0);
     EXPECT_EQ(bar_row(r.snaps[1]), 0);
