@@ -251,30 +251,45 @@ NumtextRead numtext_read(const char *first, const char *last, double *value) {
 // ---- [printf] ---------------------------------------------------------------------------
 
 // snprintf's text in the "C" locale: the locale's point, where it is not '.',
-// made '.' again.
+// made '.' again. Texts up to the room of a double's fixed form are made on the
+// stack, longer ones in a string.
 int numtext_printf(char *out, size_t size, const char *format, ...) {
-    va_list args, again;
+    char room[numtext_room + 128];
+    va_list args;
     va_start(args, format);
-    va_copy(again, args);
-    int length = vsnprintf(nullptr, 0, format, args);
+    int length = vsnprintf(room, sizeof room, format, args);
     va_end(args);
     if (length < 0) {
-        va_end(again);
         if (size) out[0] = 0;
         return length;
     }
-    std::string text(size_t(length) + 1, '\0');
-    vsnprintf(&text[0], text.size(), format, again);
-    va_end(again);
-    text.resize(size_t(length));
-    const char *point = localeconv()->decimal_point;
-    if (point && point[0] && strcmp(point, ".") != 0) {
-        size_t point_len = strlen(point);
-        for (size_t at = text.find(point); at != std::string::npos; at = text.find(point, at + 1))
-            text.replace(at, point_len, ".");
+    std::string longer;
+    char *text = room;
+    if (size_t(length) >= sizeof room) {
+        longer.assign(size_t(length) + 1, '\0');
+        va_start(args, format);
+        vsnprintf(&longer[0], longer.size(), format, args);
+        va_end(args);
+        text = &longer[0];
     }
-    if (size) snprintf(out, size, "%s", text.c_str());
-    return int(text.size());
+    const char *point = localeconv()->decimal_point;
+    size_t point_len = point ? strlen(point) : 0;
+    if (point_len && strcmp(point, ".") != 0) {
+        // Each point in place, the text after it moved up when the point was longer.
+        char *w = text;
+        for (const char *r = text; *r;) {
+            if (!strncmp(r, point, point_len)) {
+                *w++ = '.';
+                r += point_len;
+            } else {
+                *w++ = *r++;
+            }
+        }
+        *w = 0;
+        length = int(w - text);
+    }
+    if (size) snprintf(out, size, "%s", text);
+    return length;
 }
 
 // 1 when a fixed text shows some digit other than zero.
