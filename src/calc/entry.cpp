@@ -613,17 +613,24 @@ int entry_decimals() {
     return decimals;
 }
 
-// The display line's text for X; a number typed with an exponent as it is typed.
+// The display line's text for X; a number typed with an exponent, or with more
+// decimals than the line holds, as it is typed, its end when it is longer.
 void entry_display(char *out, size_t size) {
-    if (entry.typing && strchr(entry.text, 'e')) {
-        snprintf(out, size, " %16s", entry.text);
-        return;
-    }
     if (size < 2) {
         if (size) out[0] = 0;
         return;
     }
-    out[0] = ' ';
     int room = int(size) - 1 < entry_display_cols ? int(size) - 1 : entry_display_cols;
+    char fixed[numtext_room + 128];
+    int as_typed = entry.typing && (strchr(entry.text, 'e') ||
+                                    numtext_printf(fixed, sizeof fixed, "%.*f", entry_decimals(),
+                                                   x_level()) > room - 1);
+    if (as_typed) {
+        size_t len = strlen(entry.text);
+        size_t keep = size_t(room - 1);
+        snprintf(out, size, " %16s", len > keep ? entry.text + len - keep : entry.text);
+        return;
+    }
+    out[0] = ' ';
     numtext_shown(out + 1, size - 1, x_level(), entry_decimals(), 16, room - 1);
 }

@@ -146,8 +146,13 @@ TEST(Typed, CalculatorAtItsLimit) {
     calc_defaults();
     entry_reset();
     int refused = 0;
-    std::string keys = "." + std::string(36, '0') + "1es5E";
+    std::string keys = "." + std::string(36, '0') + "1es5";
     EXPECT_EQ(press(keys, &refused), 0);
+    // The display line, 21 columns after its blank, shows the end of the text.
+    char shown[64];
+    entry_display(shown, sizeof shown);
+    EXPECT_STREQ(shown, (" " + std::string(17, '0') + "1e-5").c_str());
+    EXPECT_EQ(press("E", &refused), 0);
     EXPECT_EQ(refused, 0);
     EXPECT_DOUBLE_EQ(calc_stack.level[0], 1e-42);
     EXPECT_DOUBLE_EQ(calc_stack.level[1], 1e-42);
