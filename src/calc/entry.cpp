@@ -9,7 +9,6 @@
 // Every result is finite before it reaches X: a key whose result is out of range,
 // not a real number or a division by zero changes nothing (the stack, last X, a
 // waiting 10 KEY operation, the tape) and says why.
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>

@@ -13,6 +13,7 @@
 
 #ifdef VK_HAVE_DOUBLE_CONVERSION
 #include <double-conversion/double-conversion.h>
+#include <double-conversion/strtod.h>
 #else
 #include <charconv>
 #endif
@@ -177,15 +178,48 @@ static const char *numtext_special(const char *p, const char *last) {
     return r < last && *r == ')' ? r + 1 : q;
 }
 
+// A power of ten far beyond the doubles' either way, where exponents stop growing.
+constexpr long numtext_exponent_cap = 100000000;
+
 // The value of [first, last), a number of digits with an optional '-', point and
 // exponent; beyond the doubles it is infinite, below them zero.
 static double numtext_number(const char *first, const char *last) {
 #ifdef VK_HAVE_DOUBLE_CONVERSION
-    using double_conversion::StringToDoubleConverter;
-    const StringToDoubleConverter converter(StringToDoubleConverter::NO_FLAGS, 0.0, 0.0, nullptr,
-                                            nullptr);
-    int used = 0;
-    return converter.StringToDouble(first, int(last - first), &used);
+    // The significant digits and their power of ten, for the library's Strtod
+    // (its text reader would bring the C++ locales into the programs).
+    const char *p = first + (*first == '-');
+    std::string digits;
+    long shift = 0;
+    for (; p < last && numtext_digit(*p); p++)
+        if (!digits.empty() || *p != '0') digits += *p;
+    if (p < last && *p == '.')
+        for (p++; p < last && numtext_digit(*p); p++) {
+            shift--;
+            if (!digits.empty() || *p != '0') digits += *p;
+        }
+    long exponent = 0;
+    if (p < last && (*p | 0x20) == 'e') {
+        p++;
+        int negative = p < last && *p == '-';
+        if (p < last && (*p == '-' || *p == '+')) p++;
+        // Far beyond the doubles either way: kept there without overflowing.
+        for (; p < last && numtext_digit(*p); p++)
+            if (exponent < numtext_exponent_cap) exponent = exponent * 10 + (*p - '0');
+        if (negative) exponent = -exponent;
+    }
+    while (!digits.empty() && digits.back() == '0') {
+        digits.pop_back();
+        shift++;
+    }
+    double v = 0.0;
+    if (!digits.empty()) {
+        long power = exponent + shift;
+        power = power > numtext_exponent_cap ? numtext_exponent_cap : power;
+        power = power < -numtext_exponent_cap ? -numtext_exponent_cap : power;
+        v = double_conversion::Strtod(
+            double_conversion::Vector<const char>(digits.data(), int(digits.size())), int(power));
+    }
+    return *first == '-' ? -v : v;
 #else
     double v = 0;
     auto [end, ec] = std::from_chars(first, last, v);
