@@ -146,12 +146,12 @@ TEST(Typed, CalculatorAtItsLimit) {
     calc_defaults();
     entry_reset();
     int refused = 0;
-    std::string keys = "." + std::string(36, '0') + "1es5";
+    std::string keys = std::string(".") + std::string(36, '0') + "1es5";
     EXPECT_EQ(press(keys, &refused), 0);
     // The display line, 21 columns after its blank, shows the end of the text.
     char shown[64];
     entry_display(shown, sizeof shown);
-    EXPECT_STREQ(shown, (" " + std::string(17, '0') + "1e-5").c_str());
+    EXPECT_STREQ(shown, (std::string(" ") + std::string(17, '0') + "1e-5").c_str());
     EXPECT_EQ(press("E", &refused), 0);
     EXPECT_EQ(refused, 0);
     EXPECT_DOUBLE_EQ(calc_stack.level[0], 1e-42);
@@ -159,7 +159,7 @@ TEST(Typed, CalculatorAtItsLimit) {
 
     calc_defaults();
     entry_reset();
-    press("s." + std::string(typed_room, '0'), &refused);
+    press(std::string("s.") + std::string(typed_room, '0'), &refused);
     EXPECT_EQ(refused, 4); // the zeros beyond typed_room - 3 characters
     ASSERT_EQ(entry.typing, 1);
     std::string full = entry.text;
@@ -172,7 +172,7 @@ TEST(Typed, CalculatorAtItsLimit) {
     EXPECT_EQ(entry.text[0], '-');
     EXPECT_EQ(entry.typing, 1);
     EXPECT_EQ(press("<1", &refused), 0);
-    EXPECT_EQ(std::string(entry.text), "-" + full.substr(0, full.size() - 1) + "1");
+    EXPECT_EQ(std::string(entry.text), std::string("-") + full.substr(0, full.size() - 1) + "1");
     EXPECT_EQ(entry.typing, 1);
     EXPECT_EQ(refused, 3);
     EXPECT_DOUBLE_EQ(calc_stack.level[0], -std::pow(10.0, -(typed_room - 4)));

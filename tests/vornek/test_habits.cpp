@@ -75,8 +75,8 @@ TEST(Habits, KeysToTheScreen) {
         {"= is no RPN key", type("5") + Keys{kc_enter} + type("3="), "3.00", "5.00", "0.00", "0.00",
          "3.00", "0.00", 1},
         // The entry: ".", 36 zeros, 1, e, s, 5 is 1e-37 x 1e-5.
-        {"a long entry", type("." + std::string(36, '0') + "1es5") + Keys{kc_enter}, "1e-42",
-         "1e-42", "0.00", "0.00", "1e-42", "0.00", 0},
+        {"a long entry", type(std::string(".") + std::string(36, '0') + "1es5") + Keys{kc_enter},
+         "1e-42", "1e-42", "0.00", "0.00", "1e-42", "0.00", 0},
         // Lesson 1 in ten-key mode.
         {"10 KEY 2 + 2 =", type("k2+2="), "4.00", "0.00", "0.00", "0.00", "4.00", "2.00", 0},
         {"10 KEY division by zero", type("k5/0+ 2="), "2.50", "0.00", "0.00", "0.00", "2.50",
@@ -186,19 +186,21 @@ TEST(Habits, LessonOneAfterOtherWork) {
 // the bell, the sign still changes, and Enter stores -5e-20, shown in the
 // scientific form.
 TEST(Habits, EditorEntriesAtTheirLimit) {
-    Keys full = type("." + std::string(19, '0') + "5") + type("7.s");
+    Keys full = type(std::string(".") + std::string(19, '0') + "5") + type("7.s");
     RunResult flows =
         run_calc(Keys{kc_shift_f1} + full + Keys{hl_snap, kc_enter, hl_snap, kc_esc} + quit);
     ASSERT_EQ(flows.snaps.size(), 2u);
     // The typed text as far as the window shows it, then the value stored.
-    EXPECT_EQ(screen_span(flows.snaps[0], 10, 57, 77), "   0  -." + std::string(11, '0') + " ");
+    EXPECT_EQ(screen_span(flows.snaps[0], 10, 57, 77),
+              std::string("   0  -.") + std::string(11, '0') + " ");
     EXPECT_EQ(screen_span(flows.snaps[1], 10, 57, 77), "   0        -5e-20  ");
     EXPECT_EQ(screen_span(flows.snaps[1], 11, 57, 77), "   1          0.00  ");
     EXPECT_EQ(flows.beeps, 2);
 
     RunResult rates = run_calc(Keys{'I'} + full + Keys{hl_snap, kc_enter, kc_esc, hl_snap} + quit);
     ASSERT_EQ(rates.snaps.size(), 2u);
-    EXPECT_EQ(screen_span(rates.snaps[0], 10, 57, 77), " rr = -." + std::string(11, '0') + " ");
+    EXPECT_EQ(screen_span(rates.snaps[0], 10, 57, 77),
+              std::string(" rr = -.") + std::string(11, '0') + " ");
     EXPECT_EQ(fin_line(rates.snaps[1], 5), padded("F6 rr=-5e-20", 22));
     EXPECT_EQ(rates.beeps, 2);
 }
