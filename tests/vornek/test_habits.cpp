@@ -140,6 +140,18 @@ TEST(Habits, SettingKeepsTheChain) {
     EXPECT_EQ(r.beeps, 0);
 }
 
+// The financial display follows the same rule: 1.234e-7 stored in rr shows in
+// the scientific form at two decimals, 0.005 as 0.01 (fixed, not zero), and
+// 1e30 in pv is too wide for its line.
+TEST(Habits, RegistersInScientificForm) {
+    RunResult r = run_calc(type("1.234e7s") + Keys{kc_f6} + type(".005") + Keys{kc_f7} +
+                           type("1e30") + Keys{kc_f3, hl_snap} + quit);
+    ASSERT_EQ(r.snaps.size(), 1u);
+    EXPECT_EQ(fin_line(r.snaps[0], 5), padded("F6 rr=1.234e-07", 22));
+    EXPECT_EQ(fin_line(r.snaps[0], 6), padded("F7sfr=0.01", 22));
+    EXPECT_EQ(fin_line(r.snaps[0], 2), padded("F3 pv=1e+30", 22));
+}
+
 // An earlier problem of seven flows, then lesson 5's exact keys: f, the six flows
 // typed, ESC, Shift-F2. The old flows 6 and 7 are gone and the IRR is the
 // lesson's 5.17 % (the root of -10000 + 1000 v + 2000 v^2 + 2000 v^3 + 2000 v^4 +
