@@ -178,13 +178,12 @@ static const char *numtext_special(const char *p, const char *last) {
     return r < last && *r == ')' ? r + 1 : q;
 }
 
-// A power of ten far beyond the doubles' either way, where exponents stop growing.
-constexpr long numtext_exponent_cap = 100000000;
-
 // The value of [first, last), a number of digits with an optional '-', point and
 // exponent; beyond the doubles it is infinite, below them zero.
 static double numtext_number(const char *first, const char *last) {
 #ifdef VK_HAVE_DOUBLE_CONVERSION
+    // A power of ten far beyond the doubles' either way, where exponents stop.
+    constexpr long numtext_exponent_cap = 100000000;
     // The significant digits and their power of ten, for the library's Strtod
     // (its text reader would bring the C++ locales into the programs).
     const char *p = first + (*first == '-');
