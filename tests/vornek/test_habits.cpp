@@ -37,7 +37,7 @@ std::vector<std::string> box_lines(const HlScreen &s) {
 }
 
 // Each script ends with a snapshot; then "l" and a second one show last X.
-TEST(Habits, KeysToTheScreen) {
+TEST(HabitsScreen, KeysToTheScreen) {
     struct Case {
         const char *what;
         Keys keys;
@@ -101,7 +101,7 @@ TEST(Habits, KeysToTheScreen) {
 }
 
 // The refusals say what happened and that nothing was changed.
-TEST(Habits, RefusalBoxes) {
+TEST(HabitsScreen, RefusalBoxes) {
     struct Case {
         Keys keys;
         std::vector<std::string> lines;
@@ -125,7 +125,7 @@ TEST(Habits, RefusalBoxes) {
 // The balance 50,000 g^36 less the payments (two at the start, 34 in periods 1
 // to 34) and the residual is zero at pmt = (50000 g^36 - 15000) / (2 g^36 + the
 // sum of g^j for j = 2..35), g = 1.01.
-TEST(Habits, SettingKeepsTheChain) {
+TEST(HabitsScreen, SettingKeepsTheChain) {
     RunResult r = run_calc(type("f36") + Keys{kc_f1, '1', kc_f2} + type("50000s") + Keys{kc_f3} +
                            type("15000") + Keys{kc_f5, '2', 'a', kc_f4, hl_snap} + quit);
     ASSERT_EQ(r.snaps.size(), 1u);
@@ -143,7 +143,7 @@ TEST(Habits, SettingKeepsTheChain) {
 // The financial display follows the same rule: 1.234e-7 stored in rr shows in
 // the scientific form at two decimals, 0.005 as 0.01 (fixed, not zero), and
 // 1e30 in pv is too wide for its line.
-TEST(Habits, RegistersInScientificForm) {
+TEST(HabitsScreen, RegistersInScientificForm) {
     RunResult r = run_calc(type("1.234e7s") + Keys{kc_f6} + type(".005") + Keys{kc_f7} +
                            type("1e30") + Keys{kc_f3, hl_snap} + quit);
     ASSERT_EQ(r.snaps.size(), 1u);
@@ -156,7 +156,7 @@ TEST(Habits, RegistersInScientificForm) {
 // typed, ESC, Shift-F2. The old flows 6 and 7 are gone and the IRR is the
 // lesson's 5.17 % (the root of -10000 + 1000 v + 2000 v^2 + 2000 v^3 + 2000 v^4 +
 // 5000 v^5), in one run and across two, the state kept between them.
-TEST(Habits, LessonFiveAfterAnotherProblem) {
+TEST(HabitsScreen, LessonFiveAfterAnotherProblem) {
     Keys earlier = {kc_shift_f1};
     for (const char *flow : {"9000s", "1500", "1500", "1500", "1500", "1500", "1500", "1500"})
         earlier = earlier + type(flow) + Keys{kc_enter};
@@ -186,7 +186,7 @@ TEST(Habits, LessonFiveAfterAnotherProblem) {
 }
 
 // Lesson 1's ten-key sum after other work in RPN: k 2 + 2 = gives 4.
-TEST(Habits, LessonOneAfterOtherWork) {
+TEST(HabitsScreen, LessonOneAfterOtherWork) {
     RunResult r = run_calc(type("7") + Keys{kc_enter} + type("8*k2+2=") + Keys{hl_snap} + quit);
     ASSERT_EQ(r.snaps.size(), 1u);
     EXPECT_EQ(shown_value(r.snaps[0]), "4.00");
@@ -197,7 +197,7 @@ TEST(Habits, LessonOneAfterOtherWork) {
 // zeros and 5 fill the 21 characters, then a digit and a second point ring
 // the bell, the sign still changes, and Enter stores -5e-20, shown in the
 // scientific form.
-TEST(Habits, EditorEntriesAtTheirLimit) {
+TEST(HabitsScreen, EditorEntriesAtTheirLimit) {
     Keys full = type(std::string(".") + std::string(19, '0') + "5") + type("7.s");
     RunResult flows =
         run_calc(Keys{kc_shift_f1} + full + Keys{hl_snap, kc_enter, hl_snap, kc_esc} + quit);
