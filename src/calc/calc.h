@@ -18,9 +18,17 @@
 constexpr int entry_max_digits = 15;
 // Digits an exponent may hold: a double ends near 1e308.
 constexpr int entry_max_exponent = 3;
-// Room of a typed number's text: a sign, 15 digits, the point, zeros after the
-// point before the first digit that counts, and an exponent.
-constexpr int typed_room = 40;
+// Room of the calculator's typed number: two signs, digits, the point, zeros
+// after the point before the first digit that counts, an exponent and the
+// terminating zero. ".", 36 zeros, "1e-5" fits, as 1e-42.
+constexpr int typed_room = 48;
+
+// The calculator as it was before the number in X was begun: a setting key that
+// takes the number puts it back, so the number leaves no trace on the stack.
+struct EntryBefore {
+    CalcStack stack;
+    int lift, fin_chain, more_yields, operand;
+};
 
 // What the keyboard has built up between keys.
 struct CalcEntry {
@@ -35,17 +43,26 @@ struct CalcEntry {
     double acc;            // 10 KEY: the running result the waiting operation applies to
     int recall;            // 1: "R" was pressed and the next key names the register
     double last_x;         // X before the last operation, for "l"
+    int typed_x;           // 1: a number was typed into X; typed_stack says if it is still there
+    CalcStack typed_stack; // the stack as the last typed character left it
+    int typed_decimals;    // the decimals that number was typed with
+    EntryBefore before;    // the calculator before that number was begun
 };
 extern CalcEntry entry;
 
-// Adding a character to a typed number's text: taken, refused (a second point or
-// exponent, an exponent before any digit), or a digit too many.
-enum TypedAdd { typed_added, typed_refused, typed_too_long };
-// Add a digit, the point or the exponent's 'e' to a typed number's text of size
-// bytes. A leading zero is not kept: "007" is typed as "7".
+// Adding a character to a typed number's text: taken, or refused (a second point
+// or exponent, a digit too many, no room left).
+enum TypedAdd { typed_added, typed_refused };
+// The one way a typed number's text of size bytes grows: a digit, the point,
+// 'e' for the exponent ("1e" when no digit is typed yet), or '-' to change the
+// sign (of the exponent once 'e' is typed). At most one point and one exponent,
+// entry_max_digits digits that count and entry_max_exponent of exponent; a
+// leading zero is not kept ("007" is typed as "7"). Room for both signs is kept,
+// so the sign always changes; the text never takes more than size bytes.
 TypedAdd typed_add(char *text, size_t size, char ch);
-// Change the sign of a typed number's text, or of its exponent once 'e' is typed.
-void typed_sign(char *text);
+// The value of a typed number's text ("" and "-" are 0, "1e-" is 1); 0 when it
+// is beyond the doubles.
+int typed_value(const char *text, double *value);
 
 // The outcome of a key: done, refused (the bell), or failed with the two lines
 // of entry_why for an error box.
@@ -65,10 +82,15 @@ int entry_keeps_number(KeyCode key);
 // End a number being typed, as any key but those above does; the next number
 // lifts the stack, as after a computed result.
 void entry_end_number();
-// A character key of the calculator: digits, ".", "e", Enter, + - * / % ^, the
-// one-number keys q and \, the stack keys w, v and l, s, x, c, f, Backspace,
-// "R" with the register key or digit after it and "S" with its operation and
-// digit (which this routine then takes too), and D, P, L, E and B.
+// After a key has taken the number in X as its value (a setting): drop it. A
+// number just typed leaves the calculator as it was before it was begun, the
+// chain of F1 to F5 included; any other X drops as after an operation.
+void entry_drop_taken();
+// A character key of the calculator: digits, ".", "e", Enter, + - * / % ^, "="
+// (the total in 10 KEY mode), the one-number keys q and \, the stack keys w, v
+// and l, s, x, c, f, Backspace, "R" with the register key or digit after it and
+// "S" with its operation and digit (which this routine then takes too), and D,
+// P, L, E and B. A refused operation changes nothing.
 EntryResult entry_key(KeyCode key);
 // A register key F1 to F8: store X, or compute the register right after another
 // register key or "f".
@@ -77,7 +99,12 @@ EntryResult entry_fin_key(int reg);
 EntryResult entry_irr();
 // The register a financial display line shows, by FinReg.
 double *entry_register(int reg);
-// The text of the display line for X as it stands (while typing, the typed decimals).
+// Columns of the display line's text.
+constexpr int entry_display_cols = 22;
+// The text of the display line for X as it stands (while typing, the typed
+// decimals), in at most entry_display_cols columns and size - 1 bytes: a blank,
+// then the value right-aligned in 16, in scientific form where the fixed one
+// would be too wide or show a value other than zero as zero.
 void entry_display(char *out, size_t size);
 // Decimals the display line shows for X now.
 int entry_decimals();
@@ -107,6 +134,8 @@ void tape_line(double value, int decimals, const char *mark);
 
 // ---- Settings -------------------------------------------------------------------------
 
-// A status letter: k, t, p and A step their setting, d, a, g and h take X. On
-// success *item is the status display line to redraw.
+// A status letter: k, t, p and A step their setting, d, a, g and h take X and
+// drop it (a number just typed leaves the stack as it was before it, and the
+// chain in which F1 to F5 compute goes on). On success *item is the status
+// display line to redraw.
 EntryResult setting_key(KeyCode key, int *item);

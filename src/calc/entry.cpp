@@ -6,9 +6,9 @@
 // every number, operation and result is also printed. Nothing here draws: the
 // caller shows the result.
 //
-// Every result is finite before it reaches X: a key whose result is out of range
-// or not a real number changes nothing and says why.
-#include <cerrno>
+// Every result is finite before it reaches X: a key whose result is out of range,
+// not a real number or a division by zero changes nothing (the stack, last X, a
+// waiting 10 KEY operation, the tape) and says why.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,15 +17,18 @@
 #include "calc/calc.h"
 #include "calc/functions.h"
 #include "calc/range.h"
+#include "calc/check.h"
+#include "calc/numtext.h"
 #include "calc/solver.h"
 #include "calc/storage.h"
 
 CalcEntry entry;
 const char *entry_why[2];
 
-static const char *const range_msg[2] = {"Result out of range", "nothing changed"};
-static const char *const long_msg[2] = {"Number too long", "to be typed"};
-static const char *const no_real_msg[2] = {"No real result", "nothing changed"};
+static const char *const range_msg[2] = {"Result out of range", "nothing was changed"};
+static const char *const no_real_msg[2] = {"No real result", "nothing was changed"};
+static const char *const by_zero_msg[2] = {"Division by Zero", "nothing was changed"};
+static const char *const zero_power_msg[2] = {"0 to a negative power", "nothing was changed"};
 
 // The registers' names on the tape, in the order of their keys.
 static const char *const reg_names[8] = {"N", "I", "PV", "PMT", "FV", "RR", "SFR", "LBR"};
@@ -60,6 +63,7 @@ void entry_reset() {
     entry.recall = 0;
     entry.last_x = 0.0;
     sto_entry = {};
+    entry.typed_x = 0;
 }
 
 // Digits of a typed number's mantissa that count: from its first digit other
@@ -74,44 +78,65 @@ static int typed_digits(const char *text, const char *end) {
     return digits;
 }
 
-// Add a digit, the point or 'e' to a typed number's text: at most one point
-// and one exponent, entry_max_digits digits that count, entry_max_exponent
-// digits of exponent, and always room for the terminating zero.
+// Grow a typed number's text by one character, within its size and the limits.
 TypedAdd typed_add(char *text, size_t size, char ch) {
-    size_t len = strlen(text);
-    const char *exponent = strchr(text, 'e');
-    const char *mantissa = text[0] == '-' ? text + 1 : text;
-    if (ch == '.' && (strchr(text, '.') || exponent)) return typed_refused;
-    if (ch == 'e') {
-        if (exponent || !strpbrk(text, "0123456789")) return typed_refused;
-    } else if (ch != '.' && exponent) {
-        if (int(strlen(exponent + 1)) - (exponent[1] == '-') >= entry_max_exponent)
-            return typed_too_long;
-    } else if (ch != '.') {
-        if (!strcmp(mantissa, "0")) {
-            // A zero before the first digit is not kept: the digit takes its place.
-            len--;
-        } else if (ch != '0' || typed_digits(text, text + len) > 0) {
-            if (typed_digits(text, text + len) >= entry_max_digits) return typed_too_long;
+    calc_check(size >= 4 && strlen(text) < size);
+    int len = int(strlen(text));
+    char *exponent = strchr(text, 'e');
+    if (ch == '-') {
+        // The signs' room is always kept: the sign changes even in a full text.
+        char *part = exponent ? exponent + 1 : text;
+        size_t part_len = strlen(part);
+        if (part[0] == '-') {
+            memmove(part, part + 1, part_len);
+        } else {
+            if (len + 2 > int(size)) return typed_refused;
+            memmove(part + 1, part, part_len + 1);
+            part[0] = '-';
         }
+        return typed_added;
     }
-    if (len + 2 > size) return typed_too_long;
+    // Characters other than the signs: at most size - 3, room for two signs and the end.
+    int others = len - (text[0] == '-') - (exponent && exponent[1] == '-');
+    int room = int(size) - 3 - others;
+    char *mantissa = text[0] == '-' ? text + 1 : text;
+    if (ch == 'e') {
+        if (exponent) return typed_refused;
+        if (!strpbrk(text, "0123456789")) {
+            // No digit yet: the number 1 x 10^n begins.
+            if (int(size) - 3 - 2 < 0) return typed_refused;
+            strcpy(mantissa, "1e");
+            return typed_added;
+        }
+    } else if (ch == '.') {
+        if (strchr(text, '.') || exponent) return typed_refused;
+    } else if (ch < '0' || ch > '9') {
+        return typed_refused;
+    } else if (exponent) {
+        if (int(strlen(exponent + 1)) - (exponent[1] == '-') >= entry_max_exponent)
+            return typed_refused;
+    } else if (!strcmp(mantissa, "0")) {
+        // A zero before the first digit is not kept: the digit takes its place.
+        mantissa[0] = ch;
+        return typed_added;
+    } else if (ch != '0' || typed_digits(text, text + len) > 0) {
+        if (typed_digits(text, text + len) >= entry_max_digits) return typed_refused;
+    }
+    if (room < 1) return typed_refused;
     text[len] = ch;
     text[len + 1] = 0;
     return typed_added;
 }
 
-// Change the sign of a typed number's text, or of its exponent once 'e' is typed.
-void typed_sign(char *text) {
-    char *exponent = strchr(text, 'e');
-    if (exponent) text = exponent + 1;
-    size_t len = strlen(text);
-    if (text[0] == '-') {
-        memmove(text, text + 1, len);
-    } else {
-        memmove(text + 1, text, len + 1);
-        text[0] = '-';
-    }
+// The value of a typed text: what it reads as, 0 before any digit.
+int typed_value(const char *text, double *value) {
+    double v = 0.0;
+    NumtextRead got = numtext_read(text, text + strlen(text), &v);
+    if (got.status == numtext_out_of_range) return 0;
+    if (got.status == numtext_invalid) v = text[0] == '-' ? -0.0 : 0.0;
+    if (!std::isfinite(v)) return 0;
+    *value = v;
+    return 1;
 }
 
 // Put a new value in X, lifting the stack first when a new number is due.
@@ -122,25 +147,43 @@ static void push_value(double value) {
     entry.operand = 1;
 }
 
-// The value of a typed text; 0 when it is out of a double's range.
-static int typed_value(const char *text, double *value) {
-    errno = 0;
-    *value = strtod(text, nullptr);
-    return errno != ERANGE && std::isfinite(*value);
+// Note the stack as typing left it: while it stays so, X holds the typed number.
+static void typed_note() {
+    entry.typed_x = 1;
+    entry.typed_stack = calc_stack;
+    entry.typed_decimals = entry_decimals();
+}
+
+// 1 while X holds the number typed last, the stack as its typing left it.
+static int typed_in_x() {
+    return entry.typed_x && !memcmp(&calc_stack, &entry.typed_stack, sizeof calc_stack);
+}
+
+// Decimals the tape prints a number in X with: as typed, when it was typed and
+// more were typed than the display shows, even after the typing has ended.
+static int operand_decimals() {
+    if (entry.typing || !typed_in_x()) return entry_decimals();
+    int shown = entry_decimals();
+    return entry.typed_decimals > shown ? entry.typed_decimals : shown;
 }
 
 // Add a digit, the point or 'e' to the number being typed, starting one if
-// none is; 'e' only goes on with one.
+// none is; 'e' alone starts 1 x 10^n.
 static EntryResult type_char(char ch) {
-    if (!entry.typing && ch == 'e') return entry_refused;
     if (!entry.typing) {
+        entry.before = {calc_stack, entry.lift, entry.fin_chain, entry.more_yields, entry.operand};
         if (entry.lift && settings.calc_mode) stack_lift();
         entry.typing = 1;
         entry.text[0] = 0;
     }
-    TypedAdd added = typed_add(entry.text, sizeof entry.text, ch);
-    if (added == typed_refused) return entry_refused;
-    if (added == typed_too_long) return fail(long_msg);
+    if (typed_add(entry.text, sizeof entry.text, ch) != typed_added) {
+        if (!entry.text[0]) {
+            // Nothing typed after all: the calculator as before the key.
+            entry.typing = 0;
+            calc_stack = entry.before.stack;
+        }
+        return entry_refused;
+    }
     double value = 0.0;
     if (!typed_value(entry.text, &value)) {
         entry.text[strlen(entry.text) - 1] = 0;
@@ -151,6 +194,7 @@ static EntryResult type_char(char ch) {
     entry.operand = 1;
     entry.fin_chain = 0;
     entry.more_yields = 0;
+    typed_note();
     return entry_done;
 }
 
@@ -163,9 +207,12 @@ static EntryResult backspace() {
         end_typing();
         x_level() = 0.0;
         entry.lift = 0;
+        typed_note();
         return entry_done;
     }
-    x_level() = strtod(entry.text, nullptr);
+    // A shorter text stays within the range the longer one was in.
+    typed_value(entry.text, &x_level());
+    typed_note();
     return entry_done;
 }
 
@@ -181,17 +228,40 @@ void entry_end_number() {
     if (entry.typing) end_typing();
 }
 
+// Drop the number a key has taken from X: a number still there as it was typed
+// leaves everything as before it was begun; any other X drops as after an
+// operation, the chain of F1 to F5 going on.
+void entry_drop_taken() {
+    end_typing();
+    if (!entry.fin_chain && typed_in_x()) {
+        calc_stack = entry.before.stack;
+        entry.lift = entry.before.lift;
+        entry.fin_chain = entry.before.fin_chain;
+        entry.more_yields = entry.before.more_yields;
+        entry.operand = entry.before.operand;
+    } else {
+        for (int k = 0; k <= 8; k++) calc_stack.level[k] = calc_stack.level[k + 1];
+        entry.lift = 1;
+        entry.more_yields = 0;
+    }
+    entry.typed_x = 0;
+}
+
 // Change the sign of the number being typed, or of X.
-static void change_sign() {
+static EntryResult change_sign() {
     if (entry.typing) {
-        typed_sign(entry.text);
-        // A sign changes no magnitude: the value stays in range.
-        x_level() = strtod(entry.text, nullptr);
-        if (!strcmp(entry.text, "-")) x_level() = -0.0;
-        return;
+        typed_add(entry.text, sizeof entry.text, '-');
+        // The exponent's sign may leave the range (9e-320 to 9e320): taken back.
+        if (!typed_value(entry.text, &x_level())) {
+            typed_add(entry.text, sizeof entry.text, '-');
+            return fail(range_msg);
+        }
+        typed_note();
+        return entry_done;
     }
     x_level() = -x_level();
     entry.fin_chain = 0;
+    return entry_done;
 }
 
 // Outcomes of combining two numbers.
@@ -240,20 +310,29 @@ static const char *op_mark(char op) {
     return mark;
 }
 
-// The error box of a combination that changes nothing, or null.
-static const char *const *refusal(Combined c) {
-    return c == combined_out_of_range ? range_msg : c == combined_no_real ? no_real_msg : nullptr;
+// The error box of a combination that is refused, or null when it is not.
+static const char *const *refusal(Combined c, char op) {
+    switch (c) {
+    case combined_out_of_range:
+        return range_msg;
+    case combined_no_real:
+        return no_real_msg;
+    case combined_by_zero:
+        return op == '^' ? zero_power_msg : by_zero_msg;
+    default:
+        return nullptr;
+    }
 }
 
-// RPN: combine Y and X; the result goes to X and the stack drops. A power of
-// zero to a negative number is a division by zero and changes nothing.
+// RPN: combine Y and X; the result goes to X and the stack drops. Refused, it
+// changes nothing.
 static EntryResult operate(char op) {
-    tape_line(x_level(), entry_decimals(), op_mark(op));
+    int typed_decimals = operand_decimals();
     end_typing();
     double result = 0.0;
     Combined c = combine(calc_stack.level[1], x_level(), op, &result);
-    if (refusal(c)) return fail(refusal(c));
-    if (c == combined_by_zero && op == '^') return fail(division_msg);
+    if (refusal(c, op)) return fail(refusal(c, op));
+    tape_line(x_level(), typed_decimals, op_mark(op));
     entry.last_x = x_level();
     x_level() = result;
     stack_drop();
@@ -261,15 +340,22 @@ static EntryResult operate(char op) {
     entry.fin_chain = 0;
     entry.more_yields = 0;
     tape_line(result, entry_decimals(), "***");
-    return c == combined_by_zero ? fail(division_msg) : entry_done;
+    return entry_done;
 }
 
 // 10 KEY: an operation ends the number and applies the one before it; pressed
-// again with no number between, it replaces that one.
+// again with no number between, it replaces that one. Refused, it changes
+// nothing: the operation before still waits for a number in place of X.
 static EntryResult ten_key_operate(char op) {
     int fresh = entry.operand;
-    if (fresh) tape_line(x_level(), entry_decimals(), op_mark(op));
+    int typed_decimals = operand_decimals();
     end_typing();
+    double result = x_level();
+    if (fresh && entry.pending) {
+        Combined c = combine(entry.acc, x_level(), entry.pending, &result);
+        if (refusal(c, entry.pending)) return fail(refusal(c, entry.pending));
+    }
+    if (fresh) tape_line(x_level(), typed_decimals, op_mark(op));
     entry.operand = 0;
     entry.lift = 0;
     entry.fin_chain = 0;
@@ -279,41 +365,31 @@ static EntryResult ten_key_operate(char op) {
         return entry_done;
     }
     if (entry.pending) {
-        double result = 0.0;
-        Combined c = combine(entry.acc, x_level(), entry.pending, &result);
-        if (refusal(c) || (c == combined_by_zero && entry.pending == '^')) {
-            entry.operand = fresh;
-            return fail(refusal(c) ? refusal(c) : division_msg);
-        }
         entry.last_x = x_level();
         x_level() = result;
-        if (c == combined_by_zero) {
-            entry.acc = 0.0;
-            entry.pending = op;
-            return fail(division_msg);
-        }
     }
     entry.acc = x_level();
     entry.pending = op;
     return entry_done;
 }
 
-// 10 KEY: Enter applies the waiting operation and shows the total; with none
-// waiting it repeats nothing.
+// 10 KEY: Enter (or "=") applies the waiting operation and shows the total; with
+// none waiting it repeats nothing. Refused, it changes nothing.
 static EntryResult ten_key_total() {
     int fresh = entry.operand;
+    int typed_decimals = operand_decimals();
+    end_typing();
     if (!entry.pending) {
-        end_typing();
         entry.lift = 0;
         return entry_done;
     }
-    if (fresh) tape_line(x_level(), entry_decimals(), "=");
-    end_typing();
     double result = entry.acc;
-    Combined c = fresh ? combine(entry.acc, x_level(), entry.pending, &result) : combined_ok;
-    if (refusal(c)) return fail(refusal(c));
-    if (c == combined_by_zero && entry.pending == '^') return fail(division_msg);
-    if (fresh) entry.last_x = x_level();
+    if (fresh) {
+        Combined c = combine(entry.acc, x_level(), entry.pending, &result);
+        if (refusal(c, entry.pending)) return fail(refusal(c, entry.pending));
+        tape_line(x_level(), typed_decimals, "=");
+        entry.last_x = x_level();
+    }
     x_level() = result;
     entry.pending = 0;
     entry.acc = 0.0;
@@ -321,7 +397,7 @@ static EntryResult ten_key_total() {
     entry.lift = 0;
     entry.fin_chain = 0;
     tape_line(result, entry_decimals(), "***");
-    return c == combined_by_zero ? fail(division_msg) : entry_done;
+    return entry_done;
 }
 
 // The calculation mode changed: forget a waiting operation, keep X.
@@ -338,7 +414,7 @@ void entry_mode_changed() {
 // A key's result put in X in place of X (the one-number keys, the percentage):
 // the X before is the last X, and the next number lifts the stack.
 static EntryResult replace_x(double value, const char *mark) {
-    tape_line(x_level(), entry_decimals(), mark);
+    tape_line(x_level(), operand_decimals(), mark);
     entry.last_x = x_level();
     x_level() = value;
     entry.lift = 1;
@@ -358,7 +434,7 @@ static EntryResult one_number(KeyCode key) {
         return replace_x(std::sqrt(x), "SQRT");
     }
     // The reciprocal of zero: the division's box, and X stays the zero it is.
-    if (x == 0.0) return fail(division_msg);
+    if (x == 0.0) return fail(by_zero_msg);
     double value = 1.0 / x;
     if (!std::isfinite(value)) return fail(range_msg);
     return replace_x(value, "1/X");
@@ -426,12 +502,14 @@ EntryResult entry_key(KeyCode key) {
     switch (key) {
     case kc_enter:
         if (!settings.calc_mode) return ten_key_total();
-        tape_line(x_level(), entry_decimals(), "ENTER");
+        tape_line(x_level(), operand_decimals(), "ENTER");
         end_typing();
         stack_lift();
         entry.lift = 0;
         entry.fin_chain = 0;
         return entry_done;
+    case '=':
+        return settings.calc_mode ? entry_refused : ten_key_total();
     case '+':
     case '-':
     case '*':
@@ -463,8 +541,7 @@ EntryResult entry_key(KeyCode key) {
     case 'B':
         return range_key();
     case 's':
-        change_sign();
-        return entry_done;
+        return change_sign();
     case 'x':
         end_typing();
         x_level() = 0.0;
@@ -480,8 +557,11 @@ EntryResult entry_key(KeyCode key) {
         entry.more_yields = 0;
         return entry_done;
     case 'f':
+        // A new problem: its registers and its list of cash flows start empty;
+        // the payment factors stay.
         end_typing();
         clear_fin_registers();
+        cash_flows = {};
         x_level() = 0.0;
         entry.lift = 0;
         entry.fin_chain = 1;
@@ -519,7 +599,7 @@ EntryResult entry_fin_key(int reg) {
         entry.lift = 1;
         entry.operand = 1;
     }
-    tape_line(*target, entry_decimals(), reg_names[reg]);
+    tape_line(*target, operand_decimals(), reg_names[reg]);
     entry.fin_chain = 1;
     entry.more_yields = more;
     return entry_done;
@@ -549,10 +629,24 @@ int entry_decimals() {
     return decimals;
 }
 
-// The display line's text for X; a number typed with an exponent as it is typed.
+// The display line's text for X; a number typed with an exponent, or with more
+// decimals than the line holds, as it is typed, its end when it is longer.
 void entry_display(char *out, size_t size) {
-    if (entry.typing && strchr(entry.text, 'e'))
-        snprintf(out, size, " %16s", entry.text);
-    else
-        snprintf(out, size, " %16.*f", entry_decimals(), x_level());
+    if (size < 2) {
+        if (size) out[0] = 0;
+        return;
+    }
+    int room = int(size) - 1 < entry_display_cols ? int(size) - 1 : entry_display_cols;
+    char fixed[numtext_room + 128];
+    int as_typed = entry.typing && (strchr(entry.text, 'e') ||
+                                    numtext_printf(fixed, sizeof fixed, "%.*f", entry_decimals(),
+                                                   x_level()) > room - 1);
+    if (as_typed) {
+        size_t len = strlen(entry.text);
+        size_t keep = size_t(room - 1);
+        snprintf(out, size, " %16s", len > keep ? entry.text + len - keep : entry.text);
+        return;
+    }
+    out[0] = ' ';
+    numtext_shown(out + 1, size - 1, x_level(), entry_decimals(), 16, room - 1);
 }

@@ -1,9 +1,11 @@
 // Doubles to and from text (see numtext.h). Sections: [write] the shortest text,
-// [read] the reading of a number.
+// [read] the reading of a number, [printf] printf's forms in any locale and the
+// text a display shows.
 #include "calc/numtext.h"
 
-#include <cerrno>
+#include <clocale>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +13,9 @@
 
 #ifdef VK_HAVE_DOUBLE_CONVERSION
 #include <double-conversion/double-conversion.h>
+#include <double-conversion/strtod.h>
+#else
+#include <charconv>
 #endif
 
 // ---- [write] ----------------------------------------------------------------------------
@@ -173,6 +178,70 @@ static const char *numtext_special(const char *p, const char *last) {
     return r < last && *r == ')' ? r + 1 : q;
 }
 
+// The value of [first, last), a number of digits with an optional '-', point and
+// exponent; beyond the doubles it is infinite, below them zero.
+static double numtext_number(const char *first, const char *last) {
+#ifdef VK_HAVE_DOUBLE_CONVERSION
+    // A power of ten far beyond the doubles' either way, where exponents stop.
+    constexpr long numtext_exponent_cap = 100000000;
+    // The significant digits and their power of ten, for the library's Strtod
+    // (its text reader would bring the C++ locales into the programs).
+    const char *p = first + (*first == '-');
+    std::string digits;
+    long shift = 0;
+    for (; p < last && numtext_digit(*p); p++)
+        if (!digits.empty() || *p != '0') digits += *p;
+    if (p < last && *p == '.')
+        for (p++; p < last && numtext_digit(*p); p++) {
+            shift--;
+            if (!digits.empty() || *p != '0') digits += *p;
+        }
+    long exponent = 0;
+    if (p < last && (*p | 0x20) == 'e') {
+        p++;
+        int negative = p < last && *p == '-';
+        if (p < last && (*p == '-' || *p == '+')) p++;
+        // Far beyond the doubles either way: kept there without overflowing.
+        for (; p < last && numtext_digit(*p); p++)
+            if (exponent < numtext_exponent_cap) exponent = exponent * 10 + (*p - '0');
+        if (negative) exponent = -exponent;
+    }
+    while (!digits.empty() && digits.back() == '0') {
+        digits.pop_back();
+        shift++;
+    }
+    double v = 0.0;
+    if (!digits.empty()) {
+        long power = exponent + shift;
+        power = power > numtext_exponent_cap ? numtext_exponent_cap : power;
+        power = power < -numtext_exponent_cap ? -numtext_exponent_cap : power;
+        v = double_conversion::Strtod(
+            double_conversion::Vector<const char>(digits.data(), int(digits.size())), int(power));
+    }
+    return *first == '-' ? -v : v;
+#else
+    double v = 0;
+    auto [end, ec] = std::from_chars(first, last, v);
+    (void)end;
+    if (ec == std::errc::result_out_of_range) {
+        // Beyond the doubles or below them: the power of ten of the first digit
+        // that is not zero, with the exponent, tells which.
+        const char *p = first + (*first == '-');
+        long whole = 0, zeros = 0;
+        for (; p < last && *p != '.' && (*p | 0x20) != 'e'; p++)
+            if (whole || *p != '0') whole++;
+        if (p < last && *p == '.')
+            for (p++; p < last && *p == '0' && !whole; p++) zeros++;
+        while (p < last && (*p | 0x20) != 'e') p++;
+        long power = whole ? whole - 1 : -(zeros + 1);
+        long exponent = p < last ? strtol(p + 1, nullptr, 10) : 0;
+        v = power + exponent > 0 ? HUGE_VAL : 0.0;
+        if (*first == '-') v = -v;
+    }
+    return v;
+#endif
+}
+
 // Read the number at the start of [first, last).
 NumtextRead numtext_read(const char *first, const char *last, double *value) {
     const char *p = first;
@@ -198,10 +267,104 @@ NumtextRead numtext_read(const char *first, const char *last, double *value) {
             p = q;
         }
     }
-    // strtod reads exactly this text: it is all a number, in the "C" locale's form.
-    std::string text(first, p);
-    double v = strtod(text.c_str(), nullptr);
+    double v = 0;
+    if (digits == 0) {
+        // "inf", "infinity" or "nan", its "(chars)" saying nothing of the value.
+        int negative = *first == '-';
+        v = (*start | 0x20) == 'i' ? HUGE_VAL : std::nan("");
+        v = negative ? -v : v;
+    } else {
+        v = numtext_number(first, p);
+    }
     if (digits > 0 && (std::isinf(v) || (v == 0 && nonzero))) return {p, numtext_out_of_range};
     *value = v;
     return {p, numtext_ok};
+}
+
+// ---- [printf] ---------------------------------------------------------------------------
+
+// snprintf's text in the "C" locale: the locale's point, where it is not '.',
+// made '.' again. Texts up to the room of a double's fixed form are made on the
+// stack, longer ones in a string.
+int numtext_printf(char *out, size_t size, const char *format, ...) {
+    char room[numtext_room + 128];
+    va_list args;
+    va_start(args, format);
+    int length = vsnprintf(room, sizeof room, format, args);
+    va_end(args);
+    if (length < 0) {
+        if (size) out[0] = 0;
+        return length;
+    }
+    std::string longer;
+    char *text = room;
+    if (size_t(length) >= sizeof room) {
+        longer.assign(size_t(length) + 1, '\0');
+        va_start(args, format);
+        vsnprintf(&longer[0], longer.size(), format, args);
+        va_end(args);
+        text = &longer[0];
+    }
+    const char *point = localeconv()->decimal_point;
+    size_t point_len = point ? strlen(point) : 0;
+    if (point_len && strcmp(point, ".") != 0) {
+        // Each point in place, the text after it moved up when the point was longer.
+        char *w = text;
+        for (const char *r = text; *r;) {
+            if (!strncmp(r, point, point_len)) {
+                *w++ = '.';
+                r += point_len;
+            } else {
+                *w++ = *r++;
+            }
+        }
+        *w = 0;
+        length = int(w - text);
+    }
+    if (size) snprintf(out, size, "%s", text);
+    return length;
+}
+
+// 1 when a fixed text shows some digit other than zero.
+static int numtext_shows_nonzero(const char *text) {
+    for (const char *p = text; *p; p++)
+        if (*p >= '1' && *p <= '9') return 1;
+    return 0;
+}
+
+// The scientific form with digits after the point, less the trailing zeros of its
+// mantissa: "1.234000e-07" becomes "1.234e-07", "1.000e+20" "1e+20".
+static void numtext_sci(std::string &out, double value, int digits) {
+    char text[64];
+    numtext_printf(text, sizeof text, "%.*e", digits, value);
+    out = text;
+    size_t e = out.find('e');
+    size_t point = out.find('.');
+    if (e == std::string::npos || point == std::string::npos || point > e) return;
+    size_t keep = e;
+    while (keep > point + 1 && out[keep - 1] == '0') keep--;
+    if (keep == point + 1) keep = point;
+    out.erase(keep, e - keep);
+}
+
+// The text a display shows of value in at most room characters, padded to width.
+void numtext_shown(char *out, size_t size, double value, int decimals, int width, int room) {
+    std::string text;
+    char fixed[numtext_room + 128];
+    int length = decimals >= 0 && decimals <= 100 && !(std::fabs(value) >= 1e300)
+                     ? numtext_printf(fixed, sizeof fixed, "%.*f", decimals, value)
+                     : -1;
+    if (length > 0 && length <= room && length < int(sizeof fixed) &&
+        (value == 0 || !std::isfinite(value) || numtext_shows_nonzero(fixed))) {
+        text = fixed;
+    } else {
+        for (int digits = numtext_shown_digits; digits >= 0; digits--) {
+            numtext_sci(text, value, digits);
+            if (int(text.size()) <= room) break;
+        }
+    }
+    int pad = width < 0 ? -width : width;
+    if (pad > room) pad = room;
+    if (pad < 0) pad = 0;
+    snprintf(out, size, width < 0 ? "%-*s" : "%*s", pad, text.c_str());
 }

@@ -68,7 +68,7 @@ static const PersistField persist_fields[] = {
     {"lbr", kind_real, &regs.lbr, 0, 0, 0, 0, 0},
     {"stack", kind_real, calc_stack.level, 10, 0, 0, 0, 0},
     {"calc_mode", kind_short, &settings.calc_mode, 0, 0, 0, 0, 1},
-    {"disp_dec", kind_short, &settings.disp_dec, 0, 0, 0, 0, 6},
+    {"disp_dec", kind_short, &settings.disp_dec, 0, 0, 0, 0, disp_dec_max},
     {"tape", kind_short, &settings.tape, 0, 0, 0, 0, 1},
     {"adv_pmts", kind_whole, &settings.adv_pmts, 0, 0, 0, 0, 5},
     {"pmt_mode", kind_short, &settings.pmt_mode, 0, 0, 0, 0, 2},
@@ -94,6 +94,10 @@ static const PersistField persist_fields[] = {
     {"stat_syy", kind_real, &tools_state.stats.syy, 0, 0, 0, 0, 0},
     {"stat_sxy", kind_real, &tools_state.stats.sxy, 0, 0, 0, 0, 0},
 };
+
+// The factor of period 0 at start-up: no payment at the start of a loan, where
+// every later period's factor is the fill, 1.
+constexpr double persist_fac0 = 0.0;
 
 // Bytes from one entry of an indexed field to the next.
 static size_t persist_stride(const PersistField &f) {
@@ -122,7 +126,7 @@ static void *persist_entry(const PersistField &f, int k) {
 void persist_defaults() {
     calc_defaults();
     sto_clear();
-    factors.fac[0] = 0.0;
+    factors.fac[0] = persist_fac0;
     vk_displays = {1, 1, 1};
     tools_state = {};
 }
@@ -137,7 +141,7 @@ static void persist_follow_decimals() {
 // Append a double that reads back to the same bits.
 static void persist_put_real(std::string &out, double value) {
     char text[40];
-    snprintf(text, sizeof text, "%.17g", value);
+    numtext_printf(text, sizeof text, "%.17g", value);
     out += text;
 }
 
@@ -159,10 +163,13 @@ static void persist_put_text(std::string &out, const char *text, size_t len) {
     out += '"';
 }
 
-// 1 when entry k of a sparse field is unused: the fill value, sign and all.
+// 1 when entry k of a sparse field is unused: its start-up value, sign and all
+// (the fill, or 0 for the factor of period 0), so that a line left out reads
+// back as the default it stands for.
 static int persist_is_fill(const PersistField &f, int k) {
     double v = *static_cast<double *>(persist_entry(f, k));
-    return v == f.fill && std::signbit(v) == std::signbit(f.fill);
+    double fill = f.place == factors.fac && k == 0 ? persist_fac0 : f.fill;
+    return v == fill && std::signbit(v) == std::signbit(fill);
 }
 
 // Append the value of entry k of a field.
@@ -288,7 +295,7 @@ static int persist_read_text(const std::string &text, std::string *value) {
 static int persist_text_fits(int kind, const std::string &chars) {
     for (char ch : chars) {
         int code = static_cast<unsigned char>(ch);
-        if (kind == kind_heading ? code < 0x20 || code > 0x7e : !memo_printable(code)) return 0;
+        if (kind == kind_heading ? !heading_printable(code) : !memo_printable(code)) return 0;
     }
     return 1;
 }
@@ -426,16 +433,9 @@ PersistRead persist_parse(const std::string &text) {
         return r;
     }
 
-    // The factors are written sparsely against 1: a file without a fac[0] line,
-    // whenever it was written, holds 1 there; one whose fac[0] is out of range
-    // takes the start-up 0.
-    double fac0 = factors.fac[0];
-    factors.fac[0] = 1.0;
+    // A line left out, fac[0] too, keeps its start-up default.
     for (const std::string &name : names)
-        if (!persist_take_line(name, values[name])) {
-            r.defaulted.push_back(name);
-            if (name == "fac[0]") factors.fac[0] = fac0;
-        }
+        if (!persist_take_line(name, values[name])) r.defaulted.push_back(name);
     persist_follow_decimals();
     r.ok = 1;
     return r;

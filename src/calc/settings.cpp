@@ -1,7 +1,7 @@
 // The status letters: k, t, p and A step their setting through its values; d, a,
 // g and h take X as the display decimals, the advance payments, the first
-// subtotal period and the subtotal frequency. A value outside a setting's range
-// changes nothing and is reported.
+// subtotal period and the subtotal frequency, and drop it from the stack. A
+// value outside a setting's range changes nothing and is reported.
 #include <cmath>
 #include <cstdio>
 
@@ -30,7 +30,7 @@ struct NumberSetting {
 };
 
 static const NumberSetting number_settings[] = {
-    {'d', 0, 6, item_disp_dec, {"Display decimals", "must be 0 to 6"}},
+    {'d', 0, disp_dec_max, item_disp_dec, {"Display decimals", "must be 0 to 9"}},
     {'a', 0, 5, item_adv_pmts, {"Advance payments", "must be whole 0 to 5"}},
     {'g', 0, 32767, item_st_beg, {"Subtotal start must", "be 0 to 32767"}},
     {'h', 0, 32767, item_st_freq, {"Subtotal frequency", "must be 0 to 32767"}},
@@ -89,8 +89,7 @@ EntryResult setting_key(KeyCode key, int *item) {
             entry_why[1] = s.why[1];
             return entry_failed;
         }
-        entry_reset();
-        entry.lift = 1;
+        entry_drop_taken();
         store_number(s.key, int(x));
         calc_check(disp_decimals() == settings.disp_dec || s.key != 'd');
         calc_check(settings.adv_pmts >= 0 && settings.adv_pmts <= 5);

@@ -40,10 +40,10 @@ void calc_defaults() {
     strcpy(display_text, " 0.00");
 }
 
-// The decimals the displays show: the setting within 0 to 6, else the default's.
+// The decimals the displays show: the setting within its range, else the default's.
 int disp_decimals() {
     int decimals = settings.disp_dec;
-    return decimals >= 0 && decimals <= 6 ? decimals : settings_default.disp_dec;
+    return decimals >= 0 && decimals <= disp_dec_max ? decimals : settings_default.disp_dec;
 }
 
 // Build the displays' format from the decimals in use.
@@ -56,6 +56,11 @@ void disp_format_set() {
 // Printable ASCII and the PC's glyphs; never a control character or 255.
 int memo_printable(int code) {
     return (code >= 32 && code <= 126) || (code >= 128 && code <= 254);
+}
+
+// Printable ASCII: what every printer prints.
+int heading_printable(int code) {
+    return code >= 32 && code <= 126;
 }
 
 // The stack holds ten levels, X at 0; the shifts below move levels 0 to 9 only.

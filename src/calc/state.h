@@ -30,7 +30,7 @@ struct CalcStack {
 
 struct CalcSettings {
     short calc_mode;  // non-zero RPN, 0 ten-key
-    short disp_dec;   // decimal places shown
+    short disp_dec;   // decimal places shown, 0 to disp_dec_max
     short tape;       // printing tape on (non-zero) or off
     double adv_pmts;  // payments made in advance at period 0
     short pmt_mode;   // 0 EVEN, 1 PART/SKIP, 2 PS W/CF'S
@@ -68,6 +68,9 @@ struct VkDisplays {
 
 // 1 for a character the memo may hold: printable ASCII and the PC's glyphs.
 int memo_printable(int code);
+// 1 for a character a report heading may hold, in the editor, the state file
+// and on the command line alike: printable ASCII.
+int heading_printable(int code);
 
 extern FinancialRegisters regs;
 extern CalcStack calc_stack;
@@ -90,7 +93,11 @@ extern char display_text[16]; // " 0.00", set at start-up
 // EVEN, actuarial, no subtotals.
 constexpr CalcSettings settings_default = {1, 2, 0, 0.0, 0, 0, 0, 0};
 
-// The display decimals in use: disp_dec when it is 0 to 6, else the default's.
+// Most decimals the displays show.
+constexpr int disp_dec_max = 9;
+
+// The display decimals in use: disp_dec when it is 0 to disp_dec_max, else the
+// default's.
 int disp_decimals();
 // Build disp_fmt ("%-16.2lf" at two decimals) from the display decimals in use.
 void disp_format_set();

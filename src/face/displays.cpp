@@ -21,6 +21,9 @@ static const FinLine fin_lines[] = {
     {7, "F7sfr=", &regs.sfr}, {8, "F8lbr=", &regs.lbr},
 };
 
+// Columns a value of the displays takes, left-aligned, when the room allows.
+constexpr int disp_value_cols = 16;
+
 // Labels of the stack display, from the top: levels 3 to 0.
 static const char *const stack_labels[4] = {"  T=", "  Z=", "  Y=", "  X="};
 
@@ -44,7 +47,8 @@ static void write_value_line(int row, const char *label, double value, Window *w
     char text[64];
     wn_locate(row, 0, w);
     face_write(label, w);
-    face_fit_number(text, sizeof text, wn_text_cols(w) - w->cur_col, disp_fmt, value);
+    face_fit_number(text, sizeof text, wn_text_cols(w) - w->cur_col, "", -disp_value_cols,
+                    disp_decimals(), value);
     face_write(text, w);
 }
 

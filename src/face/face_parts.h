@@ -24,6 +24,9 @@ void face_put_row(int row, const char *text, Window *w);
 // Replace the display line by text in attr: the line is cleared in attr first.
 void face_display_write(int attr, const char *text);
 
-// Format value with format into out; a text longer than room is written again in
-// exponent form with as many digits as the room allows.
-void face_fit_number(char *out, size_t size, int room, const char *format, double value);
+// Write lead, then value with decimals right-aligned in width columns (left-aligned
+// for a negative width), into out, in at most room characters in all; a value
+// too wide for the room, or one other than zero that the decimals would show as
+// zero, in exponent form with as many digits as the room allows.
+void face_fit_number(char *out, size_t size, int room, const char *lead, int width, int decimals,
+                     double value);

@@ -7,6 +7,9 @@
 #include "face/face_parts.h"
 #include "calc/state.h"
 
+// Columns of a value in the display line, right-aligned after a blank.
+constexpr int display_value_cols = 16;
+
 // Rows 3 to 9 of the picture; the text area shows the first 31 characters of each.
 const char *const keypad_rows[7] = {
     "  F1  F2  F3  F4  F5  E 7 8 9 *  ", //
@@ -98,16 +101,16 @@ void show_display_text() {
 // Show register X in the display line.
 void show_x() {
     char text[64];
-    face_fit_number(text, sizeof text, wn_text_cols(&display_window), " %16.2lf",
+    face_fit_number(text, sizeof text, wn_text_cols(&display_window), " ", display_value_cols, 2,
                     calc_stack.level[0]);
     face_display_write(attr_display_line, text);
 }
 
 // Show a value in the display line with this many decimals, as show_x shows X.
 void show_value(double value, int decimals) {
-    char format[16], text[64];
-    snprintf(format, sizeof format, " %%16.%dlf", decimals);
-    face_fit_number(text, sizeof text, wn_text_cols(&display_window), format, value);
+    char text[64];
+    face_fit_number(text, sizeof text, wn_text_cols(&display_window), " ", display_value_cols,
+                    decimals, value);
     face_display_write(6, text);
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "calc/numtext.h"
 #include "face/face.h"
 #include "face/face_parts.h"
 
@@ -36,14 +37,11 @@ void face_display_write(int attr, const char *text) {
     face_write(text, &display_window);
 }
 
-// Format a number for a display, falling back to exponent form when it is too wide.
-void face_fit_number(char *out, size_t size, int room, const char *format, double value) {
-    snprintf(out, size, format, value);
-    if (int(strlen(out)) <= room) return;
-    // Keep a leading blank the format asks for, then as many digits as fit.
-    const char *lead = format[0] == ' ' ? " " : "";
-    for (int digits = 12; digits >= 0; digits--) {
-        snprintf(out, size, "%s%.*e", lead, digits, value);
-        if (int(strlen(out)) <= room) return;
-    }
+// Format a number for a display after its lead, falling back to the exponent
+// form when it is too wide or would show a value other than zero as zero.
+void face_fit_number(char *out, size_t size, int room, const char *lead, int width, int decimals,
+                     double value) {
+    int written = snprintf(out, size, "%s", lead);
+    if (written < 0 || size_t(written) >= size) return;
+    numtext_shown(out + written, size - size_t(written), value, decimals, width, room - written);
 }

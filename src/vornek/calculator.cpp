@@ -23,14 +23,11 @@ constexpr int vk_to_printer = 1;
 // The display line's note that the yield shown is one of several.
 static const char more_yields_note[] = "MORE IRRS";
 
-// Show X (or the number being typed) in the display line.
+// Show X (or the number being typed) in the display line, as the core writes it.
 static void vk_show_x() {
     char typed[48];
     entry_display(typed, sizeof typed);
-    if (entry.typing && strchr(entry.text, 'e'))
-        show_display(typed); // an exponent shows as it is typed
-    else
-        show_value(calc_stack.level[0], entry_decimals());
+    show_display(typed);
     if (!entry.more_yields) return;
     // Over the value's leading blanks, when they leave room for the note.
     char text[32];

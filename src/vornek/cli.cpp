@@ -218,7 +218,8 @@ static int cli_word(FILE *err, const char *what, const char *text, const char *c
     return cli_fail(err, cli_status_usage, what, "'%s' is not one of %s", text, known);
 }
 
-// Copy a heading text of at most 24 characters and no control characters; 0, or a status.
+// Copy a heading text of at most 24 characters, each one a heading may hold, as
+// the editor and the state file take them; 0, or a status.
 static int cli_text(FILE *err, const char *what, const char *text, char (&dest)[25]) {
     if (strlen(text) > sizeof dest - 1)
         return cli_fail(err, cli_status_usage, what, "longer than %d characters",
@@ -227,6 +228,9 @@ static int cli_text(FILE *err, const char *what, const char *text, char (&dest)[
         unsigned char ch = static_cast<unsigned char>(*p);
         if (ch < ' ' || ch == 127)
             return cli_fail(err, cli_status_usage, what, "holds a control character");
+        if (!heading_printable(ch))
+            return cli_fail(err, cli_status_usage, what,
+                            "holds a byte that is not printable ASCII");
     }
     snprintf(dest, sizeof dest, "%s", text);
     return 0;

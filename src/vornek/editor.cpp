@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "calc/numtext.h"
 #include "face/face.h"
 #include "help/help.h"
 #include "vornek/persist.h"
@@ -20,6 +21,11 @@
 // Logical attributes of the editor rows: finished entries and the current one.
 constexpr int ed_row_attr = attr_editor;
 constexpr int ed_current_attr = attr_display_line;
+
+// A row: the entry's number in 3 columns and a blank, then its value
+// right-aligned in 13.
+constexpr int ed_number_cols = 4;
+constexpr int ed_value_cols = 13;
 
 // The refusal of an insert into a full table.
 static const char *const full_msg[2] = {"Entry 480 is in use:", "nothing inserted"};
@@ -32,7 +38,7 @@ struct EditSession {
     int flows;      // 1 for the cash flows, whose cf_last follows the edits
     Window *window; // factor_window or periodic_cf_window
     int cur, top;   // current entry, first entry shown
-    char text[24];  // the number being typed
+    char text[24];  // the number being typed, grown only by typed_add
     int typing;     // 1 while a number is typed into the current entry
 };
 
@@ -108,10 +114,14 @@ static void ed_draw_row(int k) {
     int decimals = disp_decimals();
     ed.window->text_attr = ed_row_attr;
     wn_locate(row, 0, ed.window);
-    if (k == ed.cur && ed.typing)
+    if (k == ed.cur && ed.typing) {
         wn_printf(ed.window, "%3d  %s", k, ed.text);
-    else
-        wn_printf(ed.window, "%3d %13.*f", k, decimals, ed.table[k]);
+    } else {
+        char value[64];
+        numtext_shown(value, sizeof value, ed.table[k], decimals, ed_value_cols,
+                      wn_text_cols(ed.window) - ed_number_cols);
+        wn_printf(ed.window, "%3d %s", k, value);
+    }
     wn_locate(row, 0, ed.window);
     wn_paint_area(k == ed.cur ? ed_current_attr : ed_row_attr, area_row, ed.window);
 }
@@ -134,7 +144,9 @@ static void ed_store(int k, double value) {
 // Store the number being typed, if any, in the current entry.
 static void ed_commit() {
     if (!ed.typing) return;
-    ed_store(ed.cur, strtod(ed.text, nullptr));
+    double value = 0.0;
+    // Without an exponent the text stays far inside the doubles' range.
+    if (typed_value(ed.text, &value)) ed_store(ed.cur, value);
     ed.typing = 0;
 }
 
@@ -153,7 +165,7 @@ static void ed_sign() {
         ed_store(ed.cur, -ed.table[ed.cur]);
         return;
     }
-    typed_sign(ed.text);
+    typed_add(ed.text, sizeof ed.text, '-');
 }
 
 // Move the current entry, keeping it within the table.

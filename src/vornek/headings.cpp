@@ -92,7 +92,8 @@ HeadingsAction headings_key(KeyCode key) {
     default:
         break;
     }
-    if (key < 32 || key > 126 || len >= sizeof print_info.prnt_str[0] - 1) return headings_refused;
+    if (!heading_printable(key) || len >= sizeof print_info.prnt_str[0] - 1)
+        return headings_refused;
     if (headings_field >= field_condensed && key != ',' && (key < '0' || key > '9')) {
         headings_why[0] = letter_msg[0];
         headings_why[1] = letter_msg[1];

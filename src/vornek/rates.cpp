@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "calc/numtext.h"
 #include "face/face.h"
 #include "help/help.h"
 #include "vornek/persist.h"
@@ -12,6 +13,10 @@
 
 Window rates_window;
 RatesSession rates;
+
+// A row: the label and a blank, then the value right-aligned in 13 columns.
+constexpr int rates_label_cols = 5;
+constexpr int rates_value_cols = 13;
 
 // The rates' labels, as the financial display names them.
 static const char *const rate_labels[3] = {"rr =", "sfr=", "lbr="};
@@ -25,7 +30,9 @@ static double *rate_register(int row) {
 // Store the number being typed, if any, in the current rate.
 static void rates_commit() {
     if (!rates.typing) return;
-    *rate_register(rates.row) = strtod(rates.text, nullptr);
+    double value = 0.0;
+    // Without an exponent the text stays far inside the doubles' range.
+    if (typed_value(rates.text, &value)) *rate_register(rates.row) = value;
     rates.typing = 0;
 }
 
@@ -53,7 +60,7 @@ int rates_key(KeyCode key) {
             *rate_register(rates.row) = -*rate_register(rates.row);
             return 1;
         }
-        typed_sign(rates.text);
+        typed_add(rates.text, sizeof rates.text, '-');
         return 1;
     case kc_bs:
     case kc_ctrl_bs:
@@ -77,10 +84,14 @@ static void rates_draw() {
     for (int row = 0; row < 3; row++) {
         rates_window.text_attr = attr_editor;
         wn_locate(row, 0, &rates_window);
-        if (row == rates.row && rates.typing)
+        if (row == rates.row && rates.typing) {
             wn_printf(&rates_window, "%s %s", rate_labels[row], rates.text);
-        else
-            wn_printf(&rates_window, "%s %13.*f", rate_labels[row], decimals, *rate_register(row));
+        } else {
+            char value[64];
+            numtext_shown(value, sizeof value, *rate_register(row), decimals, rates_value_cols,
+                          wn_text_cols(&rates_window) - rates_label_cols);
+            wn_printf(&rates_window, "%s %s", rate_labels[row], value);
+        }
         wn_locate(row, 0, &rates_window);
         wn_paint_area(row == rates.row ? attr_display_line : attr_editor, area_row, &rates_window);
     }

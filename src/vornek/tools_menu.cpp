@@ -319,7 +319,7 @@ static int form_answer(double *x, double *y, int *two, char *note, size_t size, 
 // Write a field's row: its label and its value, or the number being typed.
 static void form_draw_field(int k) {
     const FormField &f = form.field[k];
-    char value[40];
+    char value[typed_room + 8];
     Date d{};
     double v = *f.value;
     if (k == form.row && form.typing)
@@ -417,7 +417,7 @@ static FormAction form_key(KeyCode key, const char *lines[2]) {
         return key == kc_enter ? form_compute : form_refused;
     case 's':
         if (!form.typing) return form_refused;
-        typed_sign(form.text);
+        typed_add(form.text, sizeof form.text, '-');
         return form_go_on;
     case kc_bs:
     case kc_ctrl_bs:

@@ -71,7 +71,7 @@ void headings_edit();
 struct RatesSession {
     int row;
     int typing;
-    char text[24];
+    char text[24]; // the number being typed, grown only by typed_add
 };
 extern RatesSession rates;
 extern Window rates_window;

@@ -28,7 +28,8 @@ constexpr int yields_list_rows = 16;
 
 Window yields_menu_window, yields_list_window;
 
-// The row the bar is on, kept between showings.
+// The row the bar is on; every showing starts on the first tool, so the same
+// keys always compute the same tool.
 static int yields_menu_row;
 
 // Open the menu's window and write its rows.
@@ -97,6 +98,7 @@ static EntryResult yields_menu_list() {
 
 // Run the yield menu until Enter or ESC; what the tool chosen gave.
 EntryResult yields_menu() {
+    yields_menu_row = 0;
     strip_yields();
     yields_menu_open();
     EntryResult result = entry_done;

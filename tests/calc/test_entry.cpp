@@ -79,9 +79,10 @@ std::vector<EntryCase> entry_cases() {
         {"x clears X only", keys_of("5E6x"), 0, 5, 0, 0, "             0.00", 0, 0},
         {"after x a number replaces X", keys_of("5E6x7"), 7, 5, 0, 0, "             7.00", 0, 0},
         {"c clears the stack", keys_of("1E2E3c"), 0, 0, 0, 0, "             0.00", 0, 0},
-        {"division by zero gives zero", keys_of("8E5E0/"), 0, 8, 0, 0, "             0.00", 1, 0},
-        {"a digit too many", keys_of("1234567890123456"), 123456789012345.0, 0, 0, 0,
-         " 123456789012345.00", 1, 0},
+        {"division by zero changes nothing", keys_of("8E5E0/"), 0, 5, 8, 0, "             0.00", 1,
+         0},
+        {"a digit too many: the bell", keys_of("1234567890123456"), 123456789012345.0, 0, 0, 0,
+         " 123456789012345.00", 0, 1},
         {"unknown key", {'z'}, 0, 0, 0, 0, "             0.00", 0, 1},
     };
 }
@@ -118,7 +119,7 @@ TEST_F(Entry, DivisionByZeroMessage) {
     press(keys_of("5E0/"), &failed, &refused);
     ASSERT_EQ(failed, 1);
     EXPECT_STREQ(entry_why[0], "Division by Zero");
-    EXPECT_STREQ(entry_why[1], "result set to zero");
+    EXPECT_STREQ(entry_why[1], "nothing was changed");
 }
 
 // A result too large for a double is refused and leaves the stack as it was.
@@ -331,14 +332,16 @@ TEST_F(Entry, RateOfSeveralIsTold) {
     EXPECT_EQ(entry.more_yields, 1);
 }
 
-// A number typed after a setting letter lifts the value the letter took.
-TEST_F(Entry, SettingLetterLifts) {
+// A setting letter takes the number typed off the stack: a number typed after it
+// lifts the value that was there before.
+TEST_F(Entry, SettingLetterTakesItsNumber) {
     int failed = 0, refused = 0, item = 0;
-    press(keys_of("2"), &failed, &refused);
+    press(keys_of("7E8+2"), &failed, &refused);
     ASSERT_EQ(setting_key('d', &item), entry_done);
     press(keys_of("5"), &failed, &refused);
     EXPECT_EQ(calc_stack.level[0], 5);
-    EXPECT_EQ(calc_stack.level[1], 2);
+    EXPECT_EQ(calc_stack.level[1], 15);
+    EXPECT_EQ(calc_stack.level[2], 0);
 }
 
 // k forgets the 10 KEY operation waiting for its number: 5 * k k 3 Enter is 3.

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/calc.h"
 #include "calc/numtext.h"
 #include "calc/persist_text.h"
 #include "calc/state.h"
@@ -251,6 +252,99 @@ TEST(NumText, StateFileKeepsEveryBit) {
     PersistRead r = persist_parse("vornek-state 1\nstack[0] = nan\nend\n");
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(r.defaulted, std::vector<std::string>{"stack[0]"});
+}
+
+// A locale whose decimal point is a comma, set for the whole program: one the
+// system has, or de_DE.UTF-8 made with localedef in a directory of its own
+// (LOCPATH then names it). Empty when none can be had; the directory made, if
+// any, in *made.
+std::string comma_locale(std::string *made) {
+    for (const char *name :
+         {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "nl_NL.UTF-8"})
+        if (setlocale(LC_ALL, name) && !strcmp(localeconv()->decimal_point, ",")) return name;
+    char dir[] = "/tmp/vk-numtext-locale-XXXXXX";
+    if (!mkdtemp(dir)) return "";
+    *made = dir;
+    std::string command = "localedef -i de_DE -f UTF-8 " + *made + "/de_DE.UTF-8 >/dev/null 2>&1";
+    if (system(command.c_str()) != 0) return "";
+    setenv("LOCPATH", dir, 1);
+    if (setlocale(LC_ALL, "de_DE.UTF-8") && !strcmp(localeconv()->decimal_point, ","))
+        return "de_DE.UTF-8";
+    return "";
+}
+
+// Under a decimal comma the core's numbers are read and written as in the "C"
+// locale: the state text says 1234.5, "1.5" reads as 1.5, the displays show
+// 1234.50 and a typed "1.5" is 1.5.
+TEST(NumText, DecimalCommaLocaleChangesNothing) {
+    std::string made;
+    std::string name = comma_locale(&made);
+    struct Restore {
+        std::string dir;
+        ~Restore() {
+            setlocale(LC_ALL, "C");
+            unsetenv("LOCPATH");
+            if (!dir.empty()) {
+                std::string command = "rm -rf '" + dir + "'";
+                if (system(command.c_str()) != 0) ADD_FAILURE() << "cannot remove " << dir;
+            }
+        }
+    } restore{made};
+    if (name.empty())
+        GTEST_SKIP() << "no locale with a decimal comma here, and localedef could not make one";
+    // The C library itself now writes a comma: the locale is in force.
+    char probe[32];
+    snprintf(probe, sizeof probe, "%.1f", 1.5);
+    ASSERT_STREQ(probe, "1,5") << name;
+
+    double v = -7;
+    const char *text = "1.5";
+    NumtextRead r = numtext_read(text, text + 3, &v);
+    EXPECT_EQ(r.status, numtext_ok);
+    EXPECT_EQ(r.end, text + 3);
+    EXPECT_EQ(v, 1.5);
+    const char *big = "-1234.5e-3x";
+    r = numtext_read(big, big + strlen(big), &v);
+    EXPECT_EQ(r.end, big + 10);
+    EXPECT_EQ(v, -1.2345);
+
+    persist_defaults();
+    regs.n = 1234.5;
+    regs.i = 0.1;
+    calc_stack.level[0] = -2.5e-10;
+    std::string state = persist_format();
+    EXPECT_NE(state.find("\nn = 1234.5\n"), std::string::npos) << state;
+    EXPECT_NE(state.find("\ni = 0.10000000000000001\n"), std::string::npos) << state;
+    EXPECT_NE(state.find("\nstack[0] = -2.5000000000000002e-10\n"), std::string::npos) << state;
+    EXPECT_EQ(state.find(','), std::string::npos) << state;
+    persist_defaults();
+    ASSERT_TRUE(persist_parse(state).ok);
+    EXPECT_EQ(regs.n, 1234.5);
+    EXPECT_EQ(regs.i, 0.1);
+    EXPECT_EQ(calc_stack.level[0], -2.5e-10);
+
+    char out[numtext_room];
+    char *end = numtext_shortest(out, out + sizeof out, 0.1);
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(std::string(out, end), "0.1");
+    char shown[64];
+    numtext_shown(shown, sizeof shown, 1234.5, 2, 10, 20);
+    EXPECT_STREQ(shown, "   1234.50");
+    numtext_shown(shown, sizeof shown, 1.25e-7, 2, -10, 20);
+    EXPECT_STREQ(shown, "1.25e-07  ");
+    numtext_printf(shown, sizeof shown, "%.3e|%g", 1234.5, 0.25);
+    EXPECT_STREQ(shown, "1.234e+03|0.25");
+
+    calc_defaults();
+    entry_reset();
+    for (KeyCode k : {'1', '.', '5', 'e', '1'}) ASSERT_EQ(entry_key(k), entry_done);
+    EXPECT_EQ(calc_stack.level[0], 15);
+    entry_end_number();
+    entry_display(shown, sizeof shown);
+    EXPECT_STREQ(shown, "            15.00");
+    double typed = 0;
+    ASSERT_TRUE(typed_value("-0.25", &typed));
+    EXPECT_EQ(typed, -0.25);
 }
 
 } // namespace

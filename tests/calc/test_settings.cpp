@@ -54,10 +54,11 @@ TEST_F(Settings, LettersThatTakeX) {
         double expect; // the setting afterwards
     };
     const Take takes[] = {
-        {'d', 0, 1, 0},   {'d', 6, 1, 6},   {'d', 7, 0, 2},         {'d', -1, 0, 2},
-        {'d', 2.5, 0, 2}, {'a', 2, 1, 2},   {'a', 5, 1, 5},         {'a', 6, 0, 0},
-        {'a', 1.5, 0, 0}, {'g', 12, 1, 12}, {'g', 32767, 1, 32767}, {'g', -3, 0, 0},
-        {'h', 12, 1, 12}, {'h', 0, 1, 0},   {'h', 40000, 0, 0},     {'h', 1e300, 0, 0},
+        {'d', 0, 1, 0},     {'d', 6, 1, 6},   {'d', 9, 1, 9},   {'d', 10, 0, 2},
+        {'d', -1, 0, 2},    {'d', 2.5, 0, 2}, {'a', 2, 1, 2},   {'a', 5, 1, 5},
+        {'a', 6, 0, 0},     {'a', 1.5, 0, 0}, {'g', 12, 1, 12}, {'g', 32767, 1, 32767},
+        {'g', -3, 0, 0},    {'h', 12, 1, 12}, {'h', 0, 1, 0},   {'h', 40000, 0, 0},
+        {'h', 1e300, 0, 0},
     };
     for (const Take &t : takes) {
         calc_defaults();
@@ -97,7 +98,7 @@ TEST_F(Settings, DecimalsGovernTheDisplays) {
 // Decimals out of range (a state from elsewhere) show as two, in the displays'
 // format and the display line alike.
 TEST_F(Settings, DecimalsOutOfRangeShowTwo) {
-    for (short decimals : {-1, 7, 32767}) {
+    for (short decimals : {-1, 10, 32767}) {
         settings.disp_dec = decimals;
         disp_format_set();
         char text[64];

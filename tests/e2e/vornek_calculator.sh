@@ -2,7 +2,8 @@
 # The calculator with real keys: lesson 3's loan typed and its payment computed,
 # the schedule shown (with Alt+Shift+F4, as a desktop that keeps Alt-F4 needs),
 # scrolled and left, the help view shown and left, the yield menu opened and
-# left, n recalled, then ESC and y to quit with the terminal given back.
+# left, n recalled, a division by zero refused with the stack kept, 2 + 2 = in
+# 10 KEY mode, then ESC and y to quit with the terminal given back.
 source "$(dirname "$0")/tmux_common.bash"
 
 start_shell 80 25
@@ -45,6 +46,18 @@ press R
 press F1
 wait_for "X=5.00"
 pane | grep -qF "F1  n=5.00" || fail "recalling n changed it"
+
+# 5 Enter 0 /: the box says nothing was changed, and 5 and 0 are still there.
+for key in c 5 Enter 0 /; do press "$key"; done
+wait_for "nothing was changed"
+press Space
+wait_for "Y=5.00"
+pane | grep -qF "X=0.00" || fail "the division by zero changed X"
+# Lesson 1's ten-key sum: k 2 + 2 = gives 4.
+for key in k 2 + 2 =; do press "$key"; done
+wait_for "X=4.00"
+press k
+wait_for "k CALC. MODE:RPN"
 
 press Escape
 wait_for "Quit? (y/n)"

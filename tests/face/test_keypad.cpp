@@ -126,9 +126,16 @@ TEST_F(Keypad, ShowXFormatsTheRegister) {
         double x;
         const char *line;
     } cases[] = {
-        {0.0, "             0.00   "},    {-10000.0, "        -10000.00   "},
-        {1234.5, "          1234.50   "}, {-0.001, "            -0.00   "},
+        {0.0, "             0.00   "},
+        {-10000.0, "        -10000.00   "},
+        {1234.5, "          1234.50   "},
+        {-0.006, "            -0.01   "},
         {1e14, " 100000000000000.00 "},
+        // Shown as zero at two decimals, or too wide: the exponent form.
+        {-0.001, "           -1e-03   "},
+        {1.234e-7, "        1.234e-07   "},
+        {1e20, "            1e+20   "},
+        {1.0 / 3e20, " 3.333333333333e-21 "},
     };
     draw_keypad();
     for (const Case &c : cases) {

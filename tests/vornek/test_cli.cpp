@@ -135,6 +135,13 @@ const std::vector<RefusalCase> refusal_cases = {
      2,
      "vornek: for: longer than 24 characters"},
     {{"schedule", "payment", "by=tab\there"}, 2, "vornek: by: holds a control character"},
+    // The editor and the state file refuse bytes past ASCII: so does the command line.
+    {{"schedule", "payment", "for=Caf\xc3\xa9"},
+     2,
+     "vornek: for: holds a byte that is not printable ASCII"},
+    {{"schedule", "payment", "ref=\xff"},
+     2,
+     "vornek: ref: holds a byte that is not printable ASCII"},
     {{"schedule", "payment", "codes=27"}, 2, "vornek: codes: '27' is not CONDENSED,NORMAL"},
     {{"schedule", "payment", "codes=256,18"},
      2,

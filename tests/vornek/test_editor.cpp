@@ -4,6 +4,7 @@
 // then read the tables.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -259,8 +260,8 @@ TEST(EditorScreen, FactorOfPeriodZero) {
 }
 
 // The calculator's start-up factor of period 0 is 0, the tutorial's 1; kept
-// in the state file, 0 reads back as 0, and a file with no fac[0] line, which
-// the sparse writing leaves out for the fill value 1, still means 1.
+// in the state file, 0 reads back as 0, and a file with no fac[0] line reads as
+// any field left out does, as its default 0: the writing leaves out only that.
 TEST(EditorTable, FactorOfPeriodZeroKept) {
     calc_defaults();
     EXPECT_EQ(factors.fac[0], 1.0);
@@ -268,20 +269,28 @@ TEST(EditorTable, FactorOfPeriodZeroKept) {
     EXPECT_EQ(factors.fac[0], 0.0);
     EXPECT_EQ(factors.fac[1], 1.0);
     std::string text = persist_format();
-    EXPECT_NE(text.find("\nfac[0] = 0\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("fac[0]"), std::string::npos) << text;
     factors.fac[0] = 7;
     ASSERT_TRUE(persist_parse(text).ok);
     EXPECT_EQ(factors.fac[0], 0.0);
 
-    factors.fac[0] = 1.0;
-    text = persist_format();
-    EXPECT_EQ(text.find("fac[0]"), std::string::npos) << text;
-    ASSERT_TRUE(persist_parse(text).ok);
-    EXPECT_EQ(factors.fac[0], 1.0);
+    // Each value written and read back; only the default is left out.
+    for (double fac0 : {1.0, 0.5, -0.0, 250.0}) {
+        persist_defaults();
+        factors.fac[0] = fac0;
+        text = persist_format();
+        EXPECT_NE(text.find("\nfac[0] = "), std::string::npos) << text;
+        factors.fac[0] = 7;
+        ASSERT_TRUE(persist_parse(text).ok);
+        EXPECT_EQ(factors.fac[0], fac0);
+        EXPECT_EQ(std::signbit(factors.fac[0]), std::signbit(fac0));
+    }
 
-    PersistRead old = persist_parse("vornek-state 1\nn = 5\nfac[2] = 0.5\nend\n");
-    ASSERT_TRUE(old.ok);
-    EXPECT_EQ(factors.fac[0], 1.0);
+    // A script's file that says nothing of fac[0]: the default, as the manual says.
+    PersistRead script = persist_parse("vornek-state 1\nn = 5\nfac[2] = 0.5\nend\n");
+    ASSERT_TRUE(script.ok);
+    EXPECT_EQ(factors.fac[0], 0.0);
+    EXPECT_EQ(factors.fac[1], 1.0);
     EXPECT_EQ(factors.fac[2], 0.5);
 
     PersistRead bad = persist_parse("vornek-state 1\nfac[0] = many\nend\n");

@@ -213,7 +213,7 @@ TEST(Modes, NewKeysOnTheCalculator) {
          "1024.00", 0},
         {"square root refused", type("2sq "), "-2.00", "0.00", "0.00", "0.00", "-2.00", 1},
         {"reciprocal", type("4\\"), "0.25", "0.00", "0.00", "0.00", "0.25", 0},
-        {"exponent while typed", type("1.5e3s"), "0.00", "0.00", "0.00", "0.00", "1.5e-3", 0},
+        {"exponent while typed", type("1.5e3s"), "1.5e-03", "0.00", "0.00", "0.00", "1.5e-3", 0},
         {"exponent entered", type("1.5e3") + Keys{kc_enter}, "1500.00", "1500.00", "0.00", "0.00",
          "1500.00", 0},
         {"10 KEY percentage", type("k200+15%") + Keys{kc_enter}, "230.00", "0.00", "0.00", "0.00",

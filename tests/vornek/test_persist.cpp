@@ -302,14 +302,14 @@ TEST(PersistText, ValuesOutOfRange) {
     const std::string too_long_memo = "\"" + std::string(memo_cols + 1, 'm') + "\"";
     const Case cases[] = {
         {"cf[481] = 5", "cf[481]", [] { return cash_flows.cf[table_last] == 0.0; }},
-        {"fac[-1] = 2", "fac[-1]", [] { return factors.fac[0] == 1.0; }},
-        {"fac[x] = 2", "fac[x]", [] { return factors.fac[0] == 1.0; }},
+        {"fac[-1] = 2", "fac[-1]", [] { return factors.fac[0] == 0.0; }},
+        {"fac[x] = 2", "fac[x]", [] { return factors.fac[0] == 0.0; }},
         {"stack[10] = 1", "stack[10]", [] { return calc_stack.level[9] == 0.0; }},
         {"i[1] = 4", "i[1]", [] { return regs.i == 0.0; }},
         {"cf = 4", "cf", [] { return cash_flows.cf[0] == 0.0; }},
         {"cf_last = 481", "cf_last", [] { return cash_flows.cf_last == 0; }},
         {"cf_last = -1", "cf_last", [] { return cash_flows.cf_last == 0; }},
-        {"disp_dec = 7", "disp_dec",
+        {"disp_dec = 10", "disp_dec",
          [] { return settings.disp_dec == 2 && std::string(disp_fmt) == "%-16.2lf"; }},
         {"disp_dec = 2.0", "disp_dec", [] { return settings.disp_dec == 2; }},
         {"calc_mode = 2", "calc_mode", [] { return settings.calc_mode == 1; }},
@@ -352,7 +352,7 @@ TEST(PersistText, ValuesOutOfRange) {
 // A name given twice counts with its last value, good or bad.
 TEST(PersistText, LastValueOfANameCounts) {
     calc_defaults();
-    PersistRead r = persist_parse(state_file("n = 5\nn = 6\ndisp_dec = 4\ndisp_dec = 9\n"));
+    PersistRead r = persist_parse(state_file("n = 5\nn = 6\ndisp_dec = 4\ndisp_dec = 10\n"));
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(regs.n, 6);
     EXPECT_EQ(settings.disp_dec, 2);

@@ -288,7 +288,7 @@ TEST(PersistRun, ValuesOutOfRangeNamed) {
     std::string many;
     for (int k = 0; k < 20; k++) many += "cf[" + std::to_string(500 + k) + "] = 1\n";
     const Case cases[] = {
-        {"n = 5\ncf_last = 481\ndisp_dec = 9\nfac[500] = 2\n",
+        {"n = 5\ncf_last = 481\ndisp_dec = 10\nfac[500] = 2\n",
          {"Saved values out of", "range, now defaults:", "cf_last", "disp_dec", "fac[500]"}},
         {"n = 5\n" + many,
          {"Saved values out of", "range, now defaults:", "cf[500]", "cf[501]", "cf[502]", "cf[503]",
@@ -323,9 +323,9 @@ TEST(PersistRun, NoChangeWaitsUnwritten) {
         {"a memo line typed", Keys{'m'} + type("call"), "memo[0]", "\"call\""},
         {"a heading typed", Keys{'H', kc_down} + type("Ann"), "prnt_str[1]", "\"Ann\""},
         {"a rate stored", Keys{'I'} + type("6.5") + Keys{kc_enter}, "rr", "6.5"},
-        // 7 Enter 5 Enter 0: X 0, Y 5, Z 7; the division fails, the stack drops.
+        // 7 Enter 5 Enter 0: X 0, Y 5, Z 7; the division is refused, the stack stays.
         {"a division by zero, its box waiting", Keys{'7', kc_enter, '5', kc_enter, '0', '/'},
-         "stack[1]", "7"},
+         "stack[1]", "5"},
         // The number being typed is not kept: X as it was before it began.
         {"a number typed after Enter", Keys{'4', '2', kc_enter, '7'}, "stack[0]", "42"},
         {"a number typed after Enter, Y", Keys{'4', '2', kc_enter, '7'}, "stack[1]", "42"},

@@ -60,15 +60,16 @@ TEST(CalcScreen, TypingShowsInDisplayAndStack) {
     EXPECT_EQ(stack_line(r.snaps[3], 2), lesson_runs::padded("  Y=4.00", 20));
 }
 
-// Division by zero: the error box with its two lines, then a zero result.
+// Division by zero: the error box with its two lines, then the stack as it was.
 TEST(CalcScreen, DivisionByZero) {
     RunResult r =
         run_calc(type("5") + Keys{kc_enter, '0', '/', hl_snap, ' ', hl_snap, kc_esc, 'y'});
     ASSERT_EQ(r.snaps.size(), 2u);
     EXPECT_EQ(screen_span(r.snaps[0], 6, 4, 9), "ERROR");
     EXPECT_EQ(screen_span(r.snaps[0], 7, 5, 21), "Division by Zero");
-    EXPECT_EQ(screen_span(r.snaps[0], 8, 5, 23), "result set to zero");
+    EXPECT_EQ(screen_span(r.snaps[0], 8, 5, 24), "nothing was changed");
     EXPECT_EQ(shown_value(r.snaps[1]), "0.00");
+    EXPECT_EQ(stack_line(r.snaps[1], 2), lesson_runs::padded("  Y=5.00", 20));
     EXPECT_EQ(r.beeps, 1);
 }
 
@@ -178,18 +179,19 @@ TEST(CalcScreen, DisplaysComeAndGo) {
     EXPECT_EQ(status_line(on, 0), lesson_runs::padded("k CALC. MODE:RPN", 22));
 }
 
-// The status letters redraw their line; a value out of range is an error box.
+// The status letters redraw their line and take their number off the stack; a
+// value out of range is an error box.
 TEST(CalcScreen, SettingsLetters) {
-    RunResult r = run_calc(
-        Keys{'p', 'A', hl_snap, '4', 'd', hl_snap, '9', 'd', hl_snap, ' ', hl_snap, kc_esc, 'y'});
+    RunResult r = run_calc(Keys{'p', 'A', hl_snap, '4', 'd', hl_snap, '1', '0', 'd', hl_snap, ' ',
+                                hl_snap, kc_esc, 'y'});
     ASSERT_EQ(r.snaps.size(), 4u);
     EXPECT_EQ(status_line(r.snaps[0], 4), lesson_runs::padded("p PMT MODE..:PART/SKIP", 22));
     EXPECT_EQ(status_line(r.snaps[0], 5), lesson_runs::padded("A AMORT MODE:SL", 22));
     EXPECT_EQ(status_line(r.snaps[1], 1), lesson_runs::padded("d DISPLAY...:4", 22));
     EXPECT_EQ(fin_line(r.snaps[1], 0), lesson_runs::padded("F1  n=0.0000", 22));
-    EXPECT_EQ(shown_value(r.snaps[1]), "4.0000");
+    EXPECT_EQ(shown_value(r.snaps[1]), "0.0000");
     EXPECT_EQ(screen_span(r.snaps[2], 6, 4, 9), "ERROR");
-    EXPECT_EQ(screen_span(r.snaps[2], 8, 5, 19), "must be 0 to 6");
+    EXPECT_EQ(screen_span(r.snaps[2], 8, 5, 19), "must be 0 to 9");
     EXPECT_EQ(status_line(r.snaps[3], 1), lesson_runs::padded("d DISPLAY...:4", 22));
 }
 

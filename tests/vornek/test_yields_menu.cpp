@@ -102,6 +102,20 @@ TEST(YieldsMenu, BarKeys) {
     EXPECT_EQ(r.beeps, 3); // Up at the top, Down at the bottom, q
 }
 
+// Every showing opens on the first tool, whichever was left or computed before:
+// Shift-F3 Enter is always the IRR.
+TEST(YieldsMenu, OpensOnTheFirstTool) {
+    RunResult r = run_calc(
+        lesson +
+        Keys{kc_shift_f3, kc_down, kc_down, kc_esc, kc_shift_f3, hl_snap, kc_esc, kc_shift_f3} +
+        Keys(5, kc_down) + Keys{kc_enter, 'x', kc_shift_f3, hl_snap, kc_enter, hl_snap} + quit);
+    ASSERT_EQ(r.snaps.size(), 3u);
+    EXPECT_EQ(bar_row(r.snaps[0]), 0);
+    EXPECT_EQ(bar_row(r.snaps[1]), 0);
+    EXPECT_EQ(shown_value(r.snaps[2]), "5.17");
+    EXPECT_EQ(fin_line(r.snaps[2], 1), padded("F2  i=5.17", 22));
+}
+
 // ESC leaves the screen exactly as it was before the menu.
 TEST(YieldsMenu, EscChangesNothing) {
     RunResult r = run_calc(lesson + Keys{hl_snap, kc_shift_f3, kc_down, kc_esc, hl_snap} + quit);

@@ -1,10 +1,11 @@
 // The web build's std::from_chars for double: the C++ library of Debian's
 // Emscripten (libc++ 13) declares the integer forms only, and the core reads the
-// state text's numbers with the double form. Read here with strtod under the
-// same rules as the standard's general format: no leading blanks, no "+", no
-// hexadecimal (a "0x" reads as the 0 alone), "inf" and "nan" as they are, and a
-// value beyond the range of doubles refused. Force-included in the web build
-// only; a library that has the form never sees this file.
+// state text's numbers with the double form. Read here with strtod (Emscripten's
+// C library, musl, reads '.' as the point whatever the locale, as from_chars
+// does) under the same rules as the standard's general format: no leading
+// blanks, no "+", no hexadecimal (a "0x" reads as the 0 alone), "inf" and "nan"
+// as they are, and a value beyond the range of doubles refused. Force-included
+// in the web build only; a library that has the form never sees this file.
 #pragma once
 
 #include <cerrno>
