@@ -25,7 +25,7 @@ const char *const state_amort_modes[4] = {"ACTUARIAL", "SL", "RULE 78'S", "ACCR.
 // Add one "name<TAB>value" line, the value as the displays format it.
 int state_value(int at, const char *name, double value) {
     char text[64];
-    face_fit_number(text, sizeof text, state_value_room, disp_fmt, value);
+    face_fit_number(text, sizeof text, state_value_room, "", 0, disp_decimals(), value);
     int end = snprintf(state_text + at, size_t(state_text_max - at), "%s\t%s\n", name, text);
     return end > 0 && at + end < state_text_max ? at + end : at;
 }
