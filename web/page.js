@@ -386,13 +386,16 @@ function vkTell(cells, rows) {
 }
 
 // What waits for the first frame, in the same task, before the browser paints
-// it: the cell measured and the screen fitted, the on-screen keys, the bell
-// chosen last time; then, at idle, the service worker.
+// it: the notes below the screen, the on-screen keys, what another script of
+// the page waits for (vk.onFirstFrame), the cell measured and the screen
+// fitted, the bell chosen last time; then, at idle, the service worker.
 function vkFirstFrameDone() {
   document.getElementById('vk-loading').hidden = true;
+  document.body.classList.add('vk-started');
+  vkPadBuild();
+  if (vk.onFirstFrame) vk.onFirstFrame();
   vkMeasure();
   vkFit();
-  vkPadBuild();
   vkBellSelect.value = vkBellChoice();
   vkKeepForOffline();
 }
@@ -842,6 +845,7 @@ function vkFail(what) {
       '\'wasm-unsafe-eval\'.';
   box.textContent = what + ' ' + tries;
   box.hidden = false;
+  document.body.classList.add('vk-started');
   document.getElementById('vk-loading').hidden = true;
   vk.failed = what;
 }
