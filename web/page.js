@@ -34,6 +34,18 @@ const vkAttrErrorText = 32, vkAttrEditor = 17, vkAttrMemoText = 23;
 const vkDisplayRow = 7, vkDisplayFrom = 29, vkDisplayTo = 49;
 const vkContrastMin = 4.6; // a little above 4.5:1, so rounding never takes a pair below
 
+// The program's WebAssembly is fetched and compiled from the start, beside the
+// page's own setting up and its script's, rather than once that script runs.
+const vkWasmFile = vkProgram + '.wasm';
+const vkWasm = typeof WebAssembly === 'object' && WebAssembly.compileStreaming && location.protocol !== 'file:'
+  ? WebAssembly.compileStreaming(fetch(vkWasmFile, { credentials: 'same-origin' })).catch(() =>
+    // A server that does not say application/wasm: compiled from the bytes.
+    fetch(vkWasmFile, { credentials: 'same-origin' }).then((r) => {
+      if (!r.ok) throw new Error(`${r.status} ${r.statusText}`);
+      return r.arrayBuffer();
+    }).then((bytes) => WebAssembly.compile(bytes)))
+  : null;
+
 const vkScreen = document.getElementById('vk-screen');
 const vkCursor = document.getElementById('vk-cursor');
 const vkLive = document.getElementById('vk-live');
@@ -72,7 +84,6 @@ function vkBellChoice() {
   return vkBellChoices.includes(stored) ? stored : vkBellChoices[0];
 }
 
-vkBellSelect.value = vkBellChoice();
 vkBellSelect.addEventListener('change', () => {
   try { localStorage.setItem(vkBellKey, vkBellSelect.value); } catch (e) { /* storage refused */ }
   vkScreen.focus();
@@ -184,8 +195,10 @@ function vkMeasure() {
 
 // Scale the screen to the room the window leaves beside the bar (and, on a
 // narrow window, the on-screen keys below it), keeping the cells' shape; on a
-// phone the width decides.
+// phone the width decides. Not before the first frame: that frame measures
+// the cell and fits the screen, so the page is laid out once, with it.
 function vkFit() {
+  if (!vk.stats.frames) return;
   const width = document.documentElement.clientWidth - 24;
   const bar = document.getElementById('vk-bar').getBoundingClientRect().height;
   const height = window.innerHeight - bar - 40;
@@ -194,8 +207,6 @@ function vkFit() {
   vkScreen.style.setProperty('--vk-font', Math.max(3, Math.floor(size * 4) / 4) + 'px');
 }
 
-vkMeasure();
-vkFit();
 window.addEventListener('resize', vkFit);
 
 // The classes of an attribute byte: foreground, background, blink.
@@ -374,6 +385,21 @@ function vkTell(cells, rows) {
   if (said.length) vkLive.textContent = said.join('\n');
 }
 
+// What waits for the first frame, in the same task, before the browser paints
+// it: the notes below the screen, the on-screen keys, what another script of
+// the page waits for (vk.onFirstFrame), the cell measured and the screen
+// fitted, the bell chosen last time; then, at idle, the service worker.
+function vkFirstFrameDone() {
+  document.getElementById('vk-loading').hidden = true;
+  document.body.classList.add('vk-started');
+  vkPadBuild();
+  if (vk.onFirstFrame) vk.onFirstFrame();
+  vkMeasure();
+  vkFit();
+  vkBellSelect.value = vkBellChoice();
+  vkKeepForOffline();
+}
+
 // The program's routines: start, colour, draw, bell, key wait, end.
 var Module = {
   arguments: [],
@@ -405,13 +431,13 @@ var Module = {
     vkTell(cells, rows);
     if (vk.onFrame) vk.onFrame(cells, rows);
     const now = performance.now();
-    if (!vk.stats.frames) {
-      vk.stats.firstFrame = now;
-      document.getElementById('vk-loading').hidden = true;
-      vkKeepForOffline();
-    }
+    const first = !vk.stats.frames;
     vk.stats.frames++;
     vk.stats.lastFrame = now;
+    if (first) {
+      vk.stats.firstFrame = now;
+      vkFirstFrameDone();
+    }
     vkPrinterCheck();
   },
 
@@ -464,6 +490,13 @@ var Module = {
       ' has ended' + (status ? ' (status ' + status + ')' : '') + '; reload the page to start it again.';
     if (vkProgram === 'vktutor' && !status) end.textContent += ' The calculator is at vornek.html.';
     end.hidden = false;
+  },
+
+  // The WebAssembly compiled from the start, instantiated with the program's imports.
+  instantiateWasm(imports, done) {
+    vkWasm.then((module) => WebAssembly.instantiate(module, imports).then((instance) => done(instance, module)))
+      .catch((e) => Module.onAbort(e && e.message ? e.message : String(e)));
+    return {};
   },
 
   // The program cannot run: its WebAssembly did not load or start.
@@ -742,7 +775,6 @@ function vkPadBuild() {
     });
   }
 }
-vkPadBuild();
 
 // ---- Taps on the keypad picture -----------------------------------------------------------
 
@@ -813,6 +845,7 @@ function vkFail(what) {
       '\'wasm-unsafe-eval\'.';
   box.textContent = what + ' ' + tries;
   box.hidden = false;
+  document.body.classList.add('vk-started');
   document.getElementById('vk-loading').hidden = true;
   vk.failed = what;
 }

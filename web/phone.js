@@ -67,6 +67,10 @@ const vkPhoneShift = [
   { text: 'YIELD', name: 'the yield menu: NPV and the other tools', key: 'F3', mods: vkModShift },
   { text: 'SCHED', name: 'show the payment schedule', key: 'F4', mods: vkModAlt },
   { text: 'CF SCH', name: 'show the cash-flow schedule', key: 'F2', mods: vkModAlt },
+  { text: 'TOOLS', name: 'the tools menu: days between dates, a date plus days, bonds, depreciation, rates', key: 'F4', mods: vkModShift },
+  { text: 'STATS', name: 'the statistics menu of the pairs added', key: 'F5', mods: vkModShift },
+  { text: '\u03a3+', name: 'add the pair: x from X, y from Y', key: 'z' },
+  { text: '\u03a3\u2212', name: 'take out the pair: x from X, y from Y', key: 'Z' },
   { text: 'AMRT', name: 'amortize a range of payments', key: 'B' },
   { text: '\u0394%', name: 'percent change', key: 'D' },
   { text: '%T', name: 'percent of total', key: 'P' },
@@ -95,6 +99,7 @@ const vkPhoneShift = [
   { text: 'PRT CF', name: 'print the cash-flow schedule', key: 'F2', mods: vkModCtrl },
   { text: 'MODE', name: 'calculation mode: RPN or ten-key', key: 'k' },
   { text: 'DEC', name: 'display decimals from X', key: 'd' },
+  { text: 'DMY', name: 'date order: month.day-year or day.month-year', key: 'o' },
   { text: 'TAPE', name: 'printing tape on or off', key: 't' },
   { text: 'PMT M', name: 'payment mode', key: 'p' },
   { text: 'AMRT M', name: 'amortization mode', key: 'A' },
@@ -267,10 +272,23 @@ function vkPhoneChoose(which) {
   if (!vkPhone.on) vkScreen.focus();
 }
 
+// Build the face once: at the start when it is shown, else in the task of the
+// program's first frame, after it (a wide screen does not wait for a face it
+// does not show). The screen keeps the focus it had as it moves into its box.
+function vkPhoneMake() {
+  if (vkPhoneParts.face) return;
+  const focused = document.activeElement === vkScreen;
+  vkPhoneBuild();
+  if (focused) vkScreen.focus({ preventScroll: true });
+  vkPhonePlace();
+  if (vk.cells) vkPhoneFrame(vk.cells);
+}
+
 // Show the face or the 80 x 25 view, as chosen or by the screen's width.
 function vkPhoneApply() {
   const choice = vkPhone.chosen !== undefined ? vkPhone.chosen : vkPhoneChoice();
   vkPhone.on = choice ? choice === 'phone' : vkPhoneNarrow.matches;
+  if (vkPhone.on || vk.stats.frames) vkPhoneMake();
   document.body.classList.toggle('vk-phone', vkPhone.on);
   document.body.classList.toggle('vk-narrow', vkPhoneNarrow.matches);
   vkPhonePlace();
@@ -281,6 +299,7 @@ function vkPhoneApply() {
 // back in the page otherwise.
 function vkPhonePlace() {
   const { slot, pan } = vkPhoneParts;
+  if (!pan) return;
   const inFace = vkPhone.on && vkPhone.away;
   document.body.classList.toggle('vk-away', inFace);
   if (inFace && pan.parentElement !== slot) slot.append(pan);
@@ -380,6 +399,7 @@ function vkPhoneState() {
 
 // Bring the face up to date with the frame just drawn.
 function vkPhoneFrame(cells) {
+  if (!vkPhoneParts.face) return;
   const display = vkDisplayLine(cells);
   const error = vkErrorText(cells);
   const { row, col, visible } = vk.cursor;
@@ -426,13 +446,13 @@ function vkPhoneOverFace(cells) {
 }
 const vkAttrHelpText = 20;
 
-vkPhoneBuild();
 vkPhone.chosen = undefined;
 vkPhoneApply();
 vkPhoneNarrow.addEventListener('change', vkPhoneApply);
 vk.onFrame = vkPhoneFrame;
+vk.onFirstFrame = vkPhoneMake;
 // The program may have drawn its first frame before this script ran.
-if (vk.cells) vkPhoneFrame(vk.cells);
+if (vk.stats.frames) vkPhoneMake();
 // The page's load gives the 80 x 25 screen the focus; the face stays in sight.
 window.addEventListener('load', () => {
   if (vkPhone.on) window.scrollTo(0, 0);

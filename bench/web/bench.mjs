@@ -9,7 +9,9 @@
 // its own, styled by the same page.css, timed the same way); and a first visit's bytes over the wire (the service worker on,
 // a server whose answers may be kept, as a static host's are) against the
 // page's own files: up to the page's own files kept, and after the other
-// program was kept at idle.
+// program was kept at idle. Where a first frame's time goes is given as the
+// moments it passes: the page's files arrived, the scripts run, the
+// WebAssembly instantiated, the program's main begun, the frame drawn.
 //   node bench/web/bench.mjs [--runs N]   (VK_WEB_DIR: the web build, default build-web)
 import { readFileSync, readdirSync, writeFileSync, mkdtempSync, rmSync, copyFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -125,6 +127,44 @@ try {
   }
   minimalServer.close();
 
+  // Where a first frame's time goes: when the page's last file arrived, when
+  // the page's script and the program's had run to the WebAssembly's
+  // instantiation, when it was instantiated, when the program's main began
+  // (its runtime and files set up), and the first frame; medians of runs/2.
+  const steps = { '': {}, 'vornek.html': {} };
+  for (let k = 0; k < Math.max(1, runs / 2); k++) {
+    for (const path of Object.keys(steps)) {
+      const context = await browser.createBrowserContext();
+      const page = await context.newPage();
+      await page.setCacheEnabled(false);
+      await page.evaluateOnNewDocument(() => {
+        const at = (name) => { window.vkSteps[name] = performance.now(); };
+        window.vkSteps = {};
+        let module;
+        Object.defineProperty(window, 'Module', { configurable: true, get: () => module, set: (m) => {
+          module = m;
+          const instantiate = m.instantiateWasm;
+          if (instantiate && !m.vkTimed) {
+            m.vkTimed = true;
+            m.instantiateWasm = (imports, done) => {
+              at('scripts run');
+              return instantiate(imports, (instance, wasm) => { at('instantiated'); done(instance, wasm); });
+            };
+            m.onRuntimeInitialized = () => at('main begins');
+          }
+        } });
+      });
+      await page.goto(server.url + path);
+      await page.waitForFunction(() => window.vk && vk.stats.frames > 0, { polling: 1 });
+      const got = await page.evaluate(() => ({
+        'files arrived': Math.max(...performance.getEntriesByType('resource').filter((e) => !/icon/.test(e.name))
+          .map((e) => e.responseEnd)),
+        ...vkSteps, 'first frame': vk.stats.firstFrame }));
+      for (const [name, t] of Object.entries(got)) (steps[path][name] ??= []).push(t);
+      await context.close();
+    }
+  }
+
   // A first visit's bytes, with the service worker, from a server whose answers
   // may be kept (and must be checked again before use), against the page alone:
   // the same page with the service worker refused.
@@ -197,6 +237,9 @@ try {
     console.log(`  beside the minimal page of the same text: median ${ms(median(peer))}, 95th percentile ` +
       `${ms(p95(peer))}; ratio of the medians ${(median(times) / median(peer)).toFixed(2)} (aim at most 1.5)`);
   }
+  for (const [path, at] of Object.entries(steps))
+    console.log(`  where ${path || 'index.html'}'s first frame goes: ` +
+      Object.entries(at).map(([name, t]) => `${name} ${ms(median(t))}`).join(', '));
   for (const [path, v] of Object.entries(visits))
     console.log(`First visit to ${path || 'index.html'}, bytes over the wire: the page alone ${v.alone}; with the ` +
       `service worker, for its own files ${v.withWorker.own} (${(v.withWorker.own / v.alone).toFixed(2)}x, aim ` +

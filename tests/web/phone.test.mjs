@@ -272,6 +272,48 @@ test('five cash flows, their NPV and their IRR are tapped through the face', asy
   await page.close();
 });
 
+// The sample deviation and the least-squares slope of pairs, by their textbook
+// formulas.
+const mean = (v) => v.reduce((a, b) => a + b, 0) / v.length;
+const deviation = (v) => Math.sqrt(v.reduce((a, b) => a + (b - mean(v)) ** 2, 0) / (v.length - 1));
+const slope = (xs, ys) => xs.reduce((a, x, k) => a + (x - mean(xs)) * (ys[k] - mean(ys)), 0) /
+  xs.reduce((a, x) => a + (x - mean(xs)) ** 2, 0);
+
+test('pairs are added, one taken out, and their statistics read from the menu through the face', async () => {
+  const pairs = [[2, 5], [6, 17], [5, 9]]; // x, y
+  const page = await openPhone(phones[1]);
+  for (const [x, y] of pairs) {
+    await tapNumber(page, String(y));
+    await tap(page, 'Enter');
+    await tapNumber(page, String(x));
+    await tap(page, 'add the pair: x from X, y from Y');
+  }
+  assert.equal(await display(page), '3.00');
+  // The last pair taken out again: X and Y hold it still.
+  await tapNumber(page, '9');
+  await tap(page, 'Enter');
+  await tapNumber(page, '5');
+  await tap(page, 'take out the pair: x from X, y from Y');
+  assert.equal(await display(page), '2.00');
+  const xs = [2, 6], ys = [5, 17];
+  await tap(page, 'the statistics menu of the pairs added');
+  assert.match(await live(page), /^n .*item 1 of 12$/);
+  for (let k = 0; k < 4; k++) await tap(page, 'down');
+  assert.match(await live(page), /^s y .*item 5 of 12$/);
+  await tap(page, 'Enter');
+  assert.equal(await display(page), deviation(ys).toFixed(2));
+  // Opened again, the menu's bar is where it was left.
+  await tap(page, 'the statistics menu of the pairs added');
+  assert.match(await live(page), /^s y .*item 5 of 12$/);
+  for (let k = 0; k < 2; k++) await tap(page, 'down');
+  assert.match(await live(page), /^Slope .*item 7 of 12$/);
+  await tap(page, 'Enter');
+  assert.equal(await display(page), slope(xs, ys).toFixed(2));
+  await shot(page, 'stats-375x667');
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
 test('the memo is typed with the phone\'s keyboard; ESC on the pad is ESC alone; a long paste is refused whole', async () => {
   const page = await openPhone(phones[3]);
   await tap(page, 'edit the memo');
