@@ -26,7 +26,7 @@ set_property(TARGET vktutor APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/v
 # than in a file (persist.cpp).
 file(GLOB VK_WEB_VORNEK_SOURCES CONFIGURE_DEPENDS src/vornek/*.cpp src/frame/vornek*.cpp)
 # Nor has it a command line: web/cli_web.cpp answers for cli.cpp.
-list(FILTER VK_WEB_VORNEK_SOURCES EXCLUDE REGEX "src/vornek/(persist|cli)\\.cpp$")
+list(FILTER VK_WEB_VORNEK_SOURCES EXCLUDE REGEX "src/vornek/(persist|cli|saver)\\.cpp$")
 add_executable(vornek src/main_vornek.cpp src/kit/web.cpp src/kit/web_keys.cpp web/cli_web.cpp
   ${VK_WEB_VORNEK_SOURCES} $<TARGET_OBJECTS:vkcore>)
 target_include_directories(vornek PRIVATE src ${PROJECT_BINARY_DIR}/generated)

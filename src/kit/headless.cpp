@@ -1,6 +1,10 @@
 // The headless backend (see headless.h).
 #include "kit/headless.h"
 
+#include <poll.h>
+
+#include <cerrno>
+
 #include "kit/backend.h"
 #include "kit/cp437.h"
 
@@ -84,6 +88,15 @@ int bk_key_waiting() {
     return 0;
 }
 
+// The script stands still until the descriptor can be read, as if the work
+// behind it took no time: what it brings is seen before the next scripted key.
+int bk_key_wait_or(int fd) {
+    pollfd p = {fd, POLLIN, 0};
+    while (poll(&p, 1, -1) < 0 && errno == EINTR) {
+    }
+    return 0;
+}
+
 // Count the bell.
 void bk_beep() {
     hl_beeps++;
@@ -92,5 +105,6 @@ void bk_beep() {
 // End the run by throwing its status to whoever runs the program.
 void bk_exit(int status, const char *fatal_message) {
     if (fatal_message) hl_fatal = fatal_message;
+    kit_run_at_end();
     throw HlExit{status};
 }

@@ -432,6 +432,15 @@ void wn_fatal(const char *text1, const char *text2) {
     bk_exit(1, message);
 }
 
+void (*kit_at_end)() = nullptr;
+
+// The program's last work, once, however it ends.
+void kit_run_at_end() {
+    void (*at_end)() = kit_at_end;
+    kit_at_end = nullptr;
+    if (at_end) at_end();
+}
+
 // Bring the device back and end the program.
 void kit_exit(int status) {
     bk_exit(status, nullptr);
@@ -450,6 +459,16 @@ KeyCode key_peek() {
 // Whether a key waits, the screen shown when none does.
 int key_waiting() {
     return bk_key_waiting();
+}
+
+// Wait for a key or for the descriptor.
+int key_wait_or(int fd) {
+    return bk_key_wait_or(fd);
+}
+
+// A backend without descriptors to watch: as if a key waited.
+__attribute__((weak)) int bk_key_wait_or(int) {
+    return 1;
 }
 
 // Sound the bell.

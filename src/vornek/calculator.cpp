@@ -66,8 +66,9 @@ void vk_screen() {
 
 // Show the error box of a failed key and bring the display line back.
 static void vk_failed() {
-    // The key may have changed the state before it failed: kept before the wait.
-    persist_save();
+    // The key may have changed the state before it failed: handed to the writer
+    // before the wait.
+    persist_hand();
     show_error(2, entry_why);
 }
 
@@ -253,7 +254,7 @@ void vk_run() {
         vk_note_displays();
         // Kept once the screen shows the key and no other waits: a signal, a hang-up
         // or the end of input ends the program inside key_get, through the kit,
-        // never back here, and the file is then already current.
+        // never back here, and the kit's end finishes the write under way.
         if (quit) {
             persist_save();
             return;

@@ -40,6 +40,7 @@
 #include "calc/calc.h"
 #include "calc/state.h"
 #include "face/face.h"
+#include "vornek/saver.h"
 #include "vornek/vornek.h"
 
 Persist persist;
@@ -388,7 +389,12 @@ static void persist_box_refused(const std::string &why) {
 
 // Read the state file at start.
 void persist_load() {
+    // A write of an earlier load ends first, its outcome no concern of this one.
+    int earlier = 0;
+    saver_wait();
+    saver_take(&earlier);
     persist = Persist{};
+    kit_at_end = persist_at_end;
     persist_defaults();
     persist.path = persist_path();
     if (persist.path.empty()) {
@@ -434,21 +440,51 @@ void persist_load() {
     if (err) persist_box_unwritable(err);
 }
 
-// Write the state when it changed.
-void persist_save() {
+// Hand the state to the writer when it changed since the text last handed over,
+// or when the last write failed and no retry is under way.
+void persist_hand() {
     if (persist.off || persist.path.empty()) return;
     std::string text = persist_format_kept();
-    if (text == persist.last && !persist.unsaved) return;
+    if (text == persist.last && (!persist.unsaved || saver_busy())) return;
     persist.last = text;
-    int err = persist_write(persist.path, text);
-    persist.unsaved = err != 0;
-    if (err) persist_box_unwritable(err);
+    saver_hand(persist.path, text);
 }
 
-// Write when changed and no key waits, then show what waits.
+// Take the outcome of the writes that ended: the first failure waits as a box.
+// 1 when a write ended in a failure.
+static int persist_take() {
+    int err = 0;
+    if (!saver_take(&err)) return 0;
+    persist.unsaved = err != 0;
+    if (err) persist_box_unwritable(err);
+    return err != 0;
+}
+
+// Write the state when it changed, and wait until it is written.
+void persist_save() {
+    persist_hand();
+    saver_wait();
+    persist_take();
+}
+
+// Hand the state over when changed and no key waits; then, until a key comes,
+// wait for the write to end, and show any error box that waits.
 void persist_keep() {
-    if (!key_waiting()) persist_save();
+    if (!key_waiting()) persist_hand();
+    persist_take();
+    while (saver_busy() && key_wait_or(saver_fd()) == 0) persist_take();
     persist_tell();
+}
+
+// At the end, however it comes: the state handed over when it changed and every
+// write finished. The screen is gone, so a failure is said on standard error.
+void persist_at_end() {
+    persist_hand();
+    saver_stop();
+    int err = 0;
+    if (saver_take(&err) && err)
+        fprintf(stderr, "%s: the state could not be kept in %s: %s\n", kit_program,
+                persist.path.c_str(), persist_why(err));
 }
 
 // Move the state file aside before the run.

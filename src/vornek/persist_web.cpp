@@ -194,6 +194,11 @@ void persist_save() {
     if (err) persist_box_unwritable(err);
 }
 
+// The page's storage is written at once: handing over is saving.
+void persist_hand() {
+    persist_save();
+}
+
 // Store when changed, then show what waits.
 void persist_keep() {
     persist_save();
