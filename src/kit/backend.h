@@ -31,6 +31,9 @@ int bk_key_waiting();
 // Wait until a key waits (1) or fd can be read (0); nothing is taken.
 int bk_key_wait_or(int fd);
 
+// 1 when the keys come from a script, not from a person.
+int bk_from_script();
+
 // Sound the bell (may be called before bk_init).
 void bk_beep();
 

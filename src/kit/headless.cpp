@@ -1,10 +1,6 @@
 // The headless backend (see headless.h).
 #include "kit/headless.h"
 
-#include <poll.h>
-
-#include <cerrno>
-
 #include "kit/backend.h"
 #include "kit/cp437.h"
 
@@ -88,13 +84,9 @@ int bk_key_waiting() {
     return 0;
 }
 
-// The script stands still until the descriptor can be read, as if the work
-// behind it took no time: what it brings is seen before the next scripted key.
-int bk_key_wait_or(int fd) {
-    pollfd p = {fd, POLLIN, 0};
-    while (poll(&p, 1, -1) < 0 && errno == EINTR) {
-    }
-    return 0;
+// The keys come from a script: nothing is gained by waiting for a person.
+int bk_from_script() {
+    return 1;
 }
 
 // Count the bell.

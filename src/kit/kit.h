@@ -180,6 +180,9 @@ int key_waiting();
 // shown first; nothing is taken, and an ending signal ends the program as in a
 // key wait. A backend that cannot watch a descriptor answers 1 at once.
 int key_wait_or(int fd);
+// 1 when the keys come from a script (the headless backend), all typed at once:
+// work kept back for keys in quick succession is better done at once.
+int key_from_script();
 void beep();
 
 // Bring the device up to date now, for a screen that must be seen before the

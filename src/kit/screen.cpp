@@ -471,6 +471,16 @@ __attribute__((weak)) int bk_key_wait_or(int) {
     return 1;
 }
 
+// Whether the keys come from a script.
+int key_from_script() {
+    return bk_from_script();
+}
+
+// A backend of a person's keys.
+__attribute__((weak)) int bk_from_script() {
+    return 0;
+}
+
 // Sound the bell.
 void beep() {
     bk_beep();

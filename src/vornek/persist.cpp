@@ -471,6 +471,8 @@ void persist_save() {
 // wait for the write to end, and show any error box that waits.
 void persist_keep() {
     if (!key_waiting()) persist_hand();
+    // Keys of a script come all at once: the write is theirs to wait for.
+    if (key_from_script()) saver_wait();
     persist_take();
     while (saver_busy() && key_wait_or(saver_fd()) == 0) persist_take();
     persist_tell();

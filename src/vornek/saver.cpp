@@ -1,14 +1,21 @@
 // The writer of the kept state (see saver.h). One record, guarded by its mutex:
 // the newest text not yet begun and its path, the count of texts handed over and
 // of those done (written, or dropped for a newer one), and the outcome of the
-// last write. The writer thread starts with the first text and is stopped and
-// joined at the program's end (the kit's end or, for any other way out, an
-// atexit routine), so nothing of it is left to destroy while it waits.
+// last write. A text waits a moment for a newer one before it is written, so
+// that keys that come in quick succession (a key held down and repeating) cost
+// one write, not one each: it is written once no newer one came for
+// saver_quiet, and never later than saver_longest after it was first due, so
+// that what the screen shows is on the disk within a tenth of a second. Waiting
+// for the writes (saver_wait, saver_stop) cuts the moment short. The writer thread starts with the
+// first text and is stopped and joined at the program's end (the kit's end or, for any other way
+// out, an atexit routine), so nothing of it is left to destroy while it waits.
 #include "vornek/saver.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
@@ -16,6 +23,12 @@
 #include <thread>
 
 #include "vornek/persist.h"
+
+// How long a text waits for a newer one, and the longest a text is kept back.
+constexpr std::chrono::milliseconds saver_quiet{40};
+constexpr std::chrono::milliseconds saver_longest{60};
+
+using SaverClock = std::chrono::steady_clock;
 
 // The writer and what passes between it and the key loop.
 struct Saver {
@@ -25,6 +38,9 @@ struct Saver {
     std::string path;                // where the waiting text goes
     std::string text;                // the newest text not yet begun
     int waiting = 0;                 // 1: text is waiting
+    SaverClock::time_point first;    // when the waiting text's first forerunner came
+    SaverClock::time_point latest;   // when the waiting text came
+    int hurry = 0;                   // 1: write the waiting text without waiting longer
     long long handed = 0;            // texts handed over so far
     long long done = 0;              // of them, written or dropped for a newer one
     int ended = 0;                   // 1: a write ended since the last saver_take
@@ -57,6 +73,14 @@ static void saver_run() {
     for (;;) {
         saver.work.wait(hold, [] { return saver.waiting || saver.stopping; });
         if (!saver.waiting) return;
+        // A moment for a newer text, unless someone waits for this one.
+        while (!saver.hurry && !saver.stopping) {
+            SaverClock::time_point due =
+                std::min(saver.latest + saver_quiet, saver.first + saver_longest);
+            if (SaverClock::now() >= due) break;
+            saver.work.wait_until(hold, due);
+        }
+        saver.hurry = 0;
         std::string path = std::move(saver.path), text = std::move(saver.text);
         saver.waiting = 0;
         long long upto = saver.handed;
@@ -88,8 +112,14 @@ void saver_hand(const std::string &path, const std::string &text) {
     if (!saver.stopped && (saver.started || saver_start())) {
         saver.path = path;
         saver.text = text;
+        saver.latest = SaverClock::now();
+        // A writer that already holds a text back looks at the time again when
+        // its wait ends: only an idle one is woken.
+        if (!saver.waiting) {
+            saver.first = saver.latest;
+            saver.work.notify_one();
+        }
         saver.waiting = 1;
-        saver.work.notify_one();
         return;
     }
     long long upto = saver.handed;
@@ -124,15 +154,24 @@ int saver_take(int *err) {
     return 1;
 }
 
+// Have the waiting text written now; the lock is held.
+static void saver_hurry() {
+    if (!saver.waiting) return;
+    saver.hurry = 1;
+    saver.work.notify_one();
+}
+
 // Wait for every text handed over.
 void saver_wait() {
     std::unique_lock<std::mutex> hold(saver.lock);
+    saver_hurry();
     saver.written.wait(hold, [] { return saver.done >= saver.handed; });
 }
 
 // Wait, then end the thread and join it.
 void saver_stop() {
     std::unique_lock<std::mutex> hold(saver.lock);
+    saver_hurry();
     saver.written.wait(hold, [] { return saver.done >= saver.handed; });
     saver.stopped = 1;
     if (!saver.started) return;
