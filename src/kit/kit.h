@@ -92,6 +92,10 @@ extern Window screen_window;
 
 void wn_init();
 void wn_define(Window *w, int row, int col, int height, int width, int border);
+// Put every field of a window record back to zero, closed, leaving the cells
+// saved beneath it alone: they mean nothing while it is closed, and a record
+// whose cells are never written costs the program no memory.
+void wn_forget(Window *w);
 int wn_open(Window *w);
 void wn_close(Window *w);
 void wn_clear(Window *w);

@@ -5,6 +5,7 @@
 // text area; a text cursor at column cols means "at the end of the row", and the
 // row wraps only when another character comes.
 #include <cstdarg>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
@@ -177,6 +178,15 @@ void wn_define(Window *w, int row, int col, int height, int width, int border) {
     w->margin_left = 1;
     w->margin_right = 1;
     w->location = 0;
+}
+
+// Zero a window record up to its saved cells. A record that is zero already is
+// only read: a page of zeros that is never written takes no memory.
+void wn_forget(Window *w) {
+    const unsigned char *bytes = reinterpret_cast<const unsigned char *>(w);
+    size_t head = offsetof(Window, saved), k = 0;
+    while (k < head && bytes[k] == 0) k++;
+    if (k < head) memset(static_cast<void *>(w), 0, head);
 }
 
 // Show a window: save beneath, blank it, draw border and title; 0 if it does not fit.
