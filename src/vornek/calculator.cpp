@@ -64,6 +64,17 @@ void vk_screen() {
     vk_show_x();
 }
 
+// Draw the face again for a state taken up from elsewhere: its displays as it
+// keeps them, the number in X, nothing half typed.
+static void vk_screen_again() {
+    close_fin_display();
+    close_stack_display();
+    close_status_display();
+    entry_reset();
+    entry.lift = 1;
+    vk_screen();
+}
+
 // Show the error box of a failed key and bring the display line back.
 static void vk_failed() {
     // The key may have changed the state before it failed: handed to the writer
@@ -250,7 +261,10 @@ void vk_run() {
     persist_keep(); // the faults of the state file, now that the screen is up
     for (;;) {
         persist_before_key();
-        int quit = vk_key(key_get());
+        KeyCode key = key_get();
+        // Another tab's newer state first, so that the key works on it.
+        if (persist_take_up()) vk_screen_again();
+        int quit = vk_key(key);
         vk_note_displays();
         // Kept once the screen shows the key and no other waits: a signal, a hang-up
         // or the end of input ends the program inside key_get, through the kit,

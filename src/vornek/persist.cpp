@@ -489,6 +489,11 @@ void persist_at_end() {
                 persist.path.c_str(), persist_why(err));
 }
 
+// Another calculator on the same file is not taken up: the last to write wins.
+int persist_take_up() {
+    return 0;
+}
+
 // Move the state file aside before the run.
 int persist_reset() {
     std::string path = persist_path();

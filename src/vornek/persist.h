@@ -99,6 +99,12 @@ void persist_tell();
 // that wait, through the kit, whose end runs persist_at_end.
 void persist_keep();
 
+// Before a key of the calculator's own loop: take up a newer state that another
+// writer of the same memory kept meanwhile (another tab of the browser; the
+// terminal's file is not taken up, its last writer wins). 1 when the state is
+// now that one and the face must be drawn again.
+int persist_take_up();
+
 // The program's end, through the kit's end (set by persist_load): the state
 // handed over when it changed and every write finished before the process ends;
 // a failure is said on standard error.
