@@ -451,13 +451,11 @@ void persist_hand() {
 }
 
 // Take the outcome of the writes that ended: the first failure waits as a box.
-// 1 when a write ended in a failure.
-static int persist_take() {
+static void persist_take() {
     int err = 0;
-    if (!saver_take(&err)) return 0;
+    if (!saver_take(&err)) return;
     persist.unsaved = err != 0;
     if (err) persist_box_unwritable(err);
-    return err != 0;
 }
 
 // Write the state when it changed, and wait until it is written.

@@ -244,7 +244,7 @@ void persist_save() {
         persist_box_newer();
         return;
     }
-    double generation = (stored > persist_web_seen ? stored : persist_web_seen) + 1;
+    double generation = persist_web_seen + 1;
     int err = persist_write(persist.path, persist_web_stamped(text, generation));
     persist.unsaved = err != 0;
     if (err) persist_box_unwritable(err);
