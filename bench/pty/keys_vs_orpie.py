@@ -183,6 +183,7 @@ class SlowDisk:
         self.mount = os.path.join(work, "slow-disk")
         self.device = self.group = self.old_group = None
         self.mounted = False
+        self.kind = None
 
     def reason_not(self):
         """Why the disk cannot be made here, or None."""
@@ -334,12 +335,19 @@ def main():
             else:
                 try:
                     there = disk.open()
-                    slow_note = (f"{a.iops} writes/s ({disk.kind} cgroup), one fsync "
-                                 f"{disk.fsync_ms():.1f} ms")
-                    for r in range(a.rounds):
-                        order = programs if r % 2 == 0 else programs[::-1]
-                        for prog in order:
-                            slow[prog.name] += latency(prog, there, a.keys, a.quiet / 1000.0)[0]
+                except (OSError, subprocess.CalledProcessError) as e:
+                    there = None
+                    detail = getattr(e, "stderr", "") or str(e)
+                    slow_note = f"skipped: the slow disk could not be made: {detail.strip()}"
+                try:
+                    if there:
+                        slow_note = (f"{a.iops} writes/s ({disk.kind} cgroup), one fsync "
+                                     f"{disk.fsync_ms():.1f} ms")
+                        for r in range(a.rounds):
+                            order = programs if r % 2 == 0 else programs[::-1]
+                            for prog in order:
+                                slow[prog.name] += latency(prog, there, a.keys,
+                                                           a.quiet / 1000.0)[0]
                 finally:
                     disk.close()
         with open("/proc/loadavg") as f:
