@@ -465,8 +465,9 @@ void persist_save() {
     persist_take();
 }
 
-// Hand the state over when changed and no key waits; then, until a key comes,
-// wait for the write to end, and show any error box that waits.
+// Hand the state over when changed and no key waits; then, while the write is
+// under way and until a key comes, watch for its failure; show any error box
+// that waits.
 void persist_keep() {
     if (!key_waiting()) persist_hand();
     // Keys of a script come all at once: the write is theirs to wait for.

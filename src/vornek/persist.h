@@ -91,12 +91,12 @@ void persist_tell();
 
 // After a key, once the screen shows it: hand the state to the writer when it
 // changed and no further key waits (keys typed ahead are answered first and kept
-// once), then, until the next key comes, wait for the write to end, and show any
-// error box that waits. The disk never holds a key back: a key typed while the
-// writer works is answered at once, and the write's outcome is taken at the next
-// call. Call it after every key that may change the kept state, before the next
-// wait for a key: a signal, a hang-up or the end of input ends the program inside
-// that wait, through the kit, whose end runs persist_at_end.
+// once), then, while the write is under way and until the next key comes, watch
+// for its failure, and show any error box that waits. The disk never holds a key back: a key typed
+// while the writer works is answered at once, and the write's outcome is taken at the next call.
+// Call it after every key that may change the kept state, before the next wait for a key: a signal,
+// a hang-up or the end of input ends the program inside that wait, through the kit, whose end runs
+// persist_at_end.
 void persist_keep();
 
 // Before a key of the calculator's own loop: take up a newer state that another

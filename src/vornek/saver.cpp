@@ -48,17 +48,18 @@ struct Saver {
     int started = 0;                 // 1: the thread runs
     int stopped = 0;                 // 1: the thread has been stopped for good
     int stopping = 0;                // 1: the thread is to end once nothing waits
-    int pipe[2] = {-1, -1};          // a byte for each write ended: the key wait wakes
+    int pipe[2] = {-1, -1};          // a byte for each write failed: the key wait wakes
     std::thread thread;
 };
 static Saver saver;
 
-// Note a write's outcome and wake the key wait; the lock is held.
+// Note a write's outcome, and wake the key wait for a failure, which has a box
+// to show; the lock is held.
 static void saver_note(int err, long long upto) {
     saver.done = upto;
     saver.err = err;
     saver.ended = 1;
-    if (saver.pipe[1] >= 0) {
+    if (err && saver.pipe[1] >= 0) {
         char byte = 0;
         if (write(saver.pipe[1], &byte, 1) < 0) {
             // a full pipe already wakes the wait

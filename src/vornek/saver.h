@@ -1,8 +1,9 @@
 // The writer of the kept state: a thread of its own that puts the state's text
 // on the disk, so that no key waits for the disk. The key loop makes the text
 // and hands it over; the writer keeps only the newest text it has not begun,
-// writes it with persist_write, and hands the outcome back through a pipe the key
-// wait watches. The writer never draws: a failure is the key loop's to show.
+// writes it with persist_write, and hands the outcome back; a failure also
+// wakes the key wait, through a pipe it watches. The writer never draws: a
+// failure is the key loop's to show.
 #pragma once
 
 #include <string>
@@ -14,7 +15,7 @@ void saver_hand(const std::string &path, const std::string &text);
 // 1 while a text handed over is not yet written.
 int saver_busy();
 
-// A descriptor that can be read once a write has ended since the last
+// A descriptor that can be read once a write has failed since the last
 // saver_take; -1 before the writer has started.
 int saver_fd();
 
