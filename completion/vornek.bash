@@ -1,7 +1,8 @@
-# Bash completion for vornek: its commands and options, the registers and tools
-# solve computes, the schedules' kinds and flags, the NAME= names and the words some of
-# them take. It needs bash alone; where bash-completion is installed it loads this
-# file by the command's name from share/bash-completion/completions.
+# Bash completion for vornek: its commands and options, the registers, the
+# yield tools and the other tools solve computes, the schedules' kinds and flags,
+# the NAME= names and the words some of them take. It needs bash alone; where
+# bash-completion is installed it loads this file by the command's name from
+# share/bash-completion/completions.
 
 # Complete the word under the cursor of a vornek command line into COMPREPLY.
 _vornek() {
@@ -15,6 +16,8 @@ _vornek() {
     fi
     local count=${#words[@]} command=${words[1]-}
     local names="n= i= pv= pmt= fv= adv= pmt-mode= fac= cf= amort= subtotals= for= by= ref= codes="
+    # The rates of the yield tools, which only solve takes.
+    [[ $command == solve ]] && names+=" rr= sfr= lbr="
     local choices=""
     COMPREPLY=()
 
@@ -40,7 +43,7 @@ _vornek() {
     if [[ $count -le 1 ]]; then
         choices="solve schedule stats --reset --help -h --version"
     elif [[ $command == solve && $count -eq 2 ]]; then
-        choices="n i pv pmt fv irr days date price ytm accrued sl soyd db effective nominal - --help"
+        choices="n i pv pmt fv irr npv nfv pb mpb misf sf sfr re orlb days date price ytm accrued sl soyd db effective nominal - --help"
     elif [[ $command == schedule && $count -eq 2 ]]; then
         choices="payment partial irr --help"
     elif [[ ($command == solve && ${words[2]} != -) || $command == schedule ]]; then
@@ -64,6 +67,7 @@ _vornek() {
             [[ $given -eq 0 ]] && choices+=" $n"
         done
         [[ $command == schedule ]] && choices+=" --printed --csv"
+        [[ $command == solve && ${words[2]} == irr ]] && choices+=" --all"
     fi
     local -a found
     read -r -a found <<<"$(compgen -W "$choices" -- "$cur" | tr '\n' ' ')"

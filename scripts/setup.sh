@@ -30,15 +30,26 @@ command -v npm >/dev/null || web_packages+=(nodejs npm)
 [ "$want_test" -eq 1 ] && packages+=("${test_packages[@]}")
 [ "$want_web" -eq 1 ] && packages+=("${web_packages[@]}")
 
-# Install those of the named packages that are missing.
+# Install those of the named packages that are missing, without the packages
+# they only recommend (codecs, fonts and X11 libraries nothing here uses). Not
+# root and without sudo, say what to install and how, and fail.
 install_missing() {
   local missing=() p sudo=""
   for p in "$@"; do
     dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null 2>&1; then
+      echo "setup.sh: these packages are missing: ${missing[*]}" >&2
+      echo "setup.sh: install them as root (there is no sudo here), for instance with" >&2
+      echo "  su -c 'apt-get update && apt-get install -y --no-install-recommends ${missing[*]}'" >&2
+      echo "setup.sh: then run the set-up again" >&2
+      exit 1
+    fi
+    sudo="sudo"
+  fi
   $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 install_missing "${packages[@]}"

@@ -505,10 +505,31 @@ var Module = {
   },
 };
 
-// The program's one argument from the address, after "--": whatever it says, it is
-// never an option (an option would end the program before its first screen).
+// The tutorial's one argument from the address, after "--": whatever it says, it
+// is never an option (an option would end the program before its first screen).
+// The calculator takes none: one in the address (the tutorial's, carried on to
+// the calculator by its last item) is said in the page's alert and left out.
 const vkArg = vkParams.get('arg');
-if (vkArg !== null) Module.arguments = ['--', vkArg.slice(0, vkArgMax)];
+if (vkArg !== null && vkProgram === 'vktutor') Module.arguments = ['--', vkArg.slice(0, vkArgMax)];
+if (vkArg !== null && vkProgram === 'vornek') {
+  const box = document.getElementById('vk-fail');
+  box.textContent = 'The calculator takes no argument: "arg=' + vkArg.slice(0, vkArgMax) +
+    '" in the address is left out, and the calculator starts without it.';
+  box.hidden = false;
+}
+
+// A program that ends before its first screen says so rather than leaving the
+// page on its loading line.
+Module.onExit = (status) => {
+  if (vk.stats.frames || vk.ended) return;
+  vk.ended = true;
+  vk.status = status;
+  document.getElementById('vk-loading').hidden = true;
+  const end = document.getElementById('vk-end');
+  end.textContent = `${vkProgram === 'vornek' ? 'The calculator' : 'The tutorial'} ended before its first ` +
+    `screen (status ${status}); reload the page to start it again.`;
+  end.hidden = false;
+};
 
 // ---- Keys --------------------------------------------------------------------------------
 

@@ -28,7 +28,7 @@ file(GLOB VK_WEB_VORNEK_SOURCES CONFIGURE_DEPENDS src/vornek/*.cpp src/frame/vor
 # Nor has it a command line or files to write: web/cli_web.cpp answers for
 # cli.cpp and export.cpp. The phone face reads the stack, the registers and the
 # settings through web/state_web.cpp.
-list(FILTER VK_WEB_VORNEK_SOURCES EXCLUDE REGEX "src/vornek/(persist|cli|export)\\.cpp$")
+list(FILTER VK_WEB_VORNEK_SOURCES EXCLUDE REGEX "src/vornek/(persist|cli|export|saver)\\.cpp$")
 add_executable(vornek src/main_vornek.cpp src/kit/web.cpp src/kit/web_keys.cpp web/cli_web.cpp
   web/state_web.cpp
   ${VK_WEB_VORNEK_SOURCES} $<TARGET_OBJECTS:vkcore>)

@@ -23,7 +23,7 @@ void face_defaults() {
                      &status_window, &strip_window,       &report_window, &help_window,
                      &error_window,  &periodic_cf_window, &factor_window, &memo_window,
                      &title_window};
-    for (Window *w : all) *w = Window{};
+    for (Window *w : all) wn_forget(w);
     stack_flag = fin_flag = status_flag = periodic_cf_flag = factor_flag = strip_flag = 0;
 
     wn_define(&keypad_window, 5, 22, 12, 35, border_double);

@@ -1,6 +1,7 @@
 // The options of the command line. Only arguments that begin with "--" are
-// options; the programs read every other argument by their own rules, so "-3",
-// "x" or "-" keep meaning what they always meant.
+// options, and "-h", which asks for help as in most programs; the programs read
+// every other argument by their own rules, so "-3", "x" or "-" keep meaning what
+// they always meant (and after "--", "-h" too).
 #include "frame/cmdline.h"
 
 #include <cerrno>
@@ -22,11 +23,12 @@ const char *const program_version = build_version;
     exit(cmdline_status_ok);
 }
 
-// Answer --help and --version, refuse unknown options, drop "--".
+// Answer --help, -h and --version, refuse unknown options, drop "--".
 void cmdline_options(int *count, char **arguments, const ProgramAbout *about) {
     int kept = 1, plain = 0;
     for (int k = 1; k < *count; k++) {
         const char *arg = arguments[k];
+        if (!plain && strcmp(arg, "-h") == 0) cmdline_answer(about, about->usage);
         if (plain || strncmp(arg, "--", 2) != 0) {
             arguments[kept++] = arguments[k];
             continue;

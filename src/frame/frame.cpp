@@ -19,7 +19,7 @@
 static const ProgramAbout vktutor_about = {
     "vktutor",
     "Usage: vktutor [CHARACTER]\n"
-    "       vktutor --help | --version\n"
+    "       vktutor --help | -h | --version\n"
     "\n"
     "The Vornek Tutorial: five full-screen lessons (80 x 25) on an RPN financial\n"
     "calculator, from its windows and keys to loans, uneven payments and yields,\n"
@@ -30,7 +30,7 @@ static const ProgramAbout vktutor_about = {
     "             write diagnostic lines to the printer. Two or more arguments\n"
     "             only sound the bell.\n"
     "  --         take the arguments after it as they are, \"--\" or not\n"
-    "  --help     show this text and exit\n"
+    "  -h, --help show this text and exit\n"
     "  --version  show the version and exit\n"
     "\n"
     "Environment:\n"

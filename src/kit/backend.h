@@ -28,9 +28,18 @@ KeyCode bk_key_peek();
 // ends the program. With none waiting, the device shows the screen first.
 int bk_key_waiting();
 
+// Wait until a key waits (1) or fd can be read (0); nothing is taken.
+int bk_key_wait_or(int fd);
+
+// 1 when the keys come from a script, not from a person.
+int bk_from_script();
+
 // Sound the bell (may be called before bk_init).
 void bk_beep();
 
 // Give the device back as it was and end the program with this status. A fatal
 // message, when not null, is left readable afterwards.
 [[noreturn]] void bk_exit(int status, const char *fatal_message);
+
+// Run kit_at_end, once; every bk_exit calls it before the process ends.
+void kit_run_at_end();

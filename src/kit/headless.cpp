@@ -84,6 +84,11 @@ int bk_key_waiting() {
     return 0;
 }
 
+// The keys come from a script: nothing is gained by waiting for a person.
+int bk_from_script() {
+    return 1;
+}
+
 // Count the bell.
 void bk_beep() {
     hl_beeps++;
@@ -92,5 +97,6 @@ void bk_beep() {
 // End the run by throwing its status to whoever runs the program.
 void bk_exit(int status, const char *fatal_message) {
     if (fatal_message) hl_fatal = fatal_message;
+    kit_run_at_end();
     throw HlExit{status};
 }

@@ -92,6 +92,10 @@ extern Window screen_window;
 
 void wn_init();
 void wn_define(Window *w, int row, int col, int height, int width, int border);
+// Put every field of a window record back to zero, closed, leaving the cells
+// saved beneath it alone: they mean nothing while it is closed, and a record
+// whose cells are never written costs the program no memory.
+void wn_forget(Window *w);
 int wn_open(Window *w);
 void wn_close(Window *w);
 void wn_clear(Window *w);
@@ -176,6 +180,13 @@ KeyCode key_peek();
 // 1 when a key has been typed and waits; never waits, nor ends the program on
 // the end of input. With none waiting, the screen is brought up to date first.
 int key_waiting();
+// Wait until a key waits (1) or the descriptor fd can be read (0), the screen
+// shown first; nothing is taken, and an ending signal ends the program as in a
+// key wait. A backend that cannot watch a descriptor answers 1 at once.
+int key_wait_or(int fd);
+// 1 when the keys come from a script (the headless backend), all typed at once:
+// work kept back for keys in quick succession is better done at once.
+int key_from_script();
 void beep();
 
 // Bring the device up to date now, for a screen that must be seen before the
@@ -219,6 +230,12 @@ extern const char *kit_program;
 
 // Bring the terminal back and end the program with this status.
 [[noreturn]] void kit_exit(int status);
+
+// Called once when the program ends through the kit (kit_exit, a fatal message,
+// an ending signal, a hang-up or the end of input), after the terminal is given
+// back and before the process ends: what must reach the disk is finished there.
+// It must not draw nor wait for a key.
+extern void (*kit_at_end)();
 
 // Open the printer device for writing: the file named by VKTUTOR_PRINTER, else a
 // file named PRN in the current directory, created only when the first byte is

@@ -5,6 +5,7 @@
 // text area; a text cursor at column cols means "at the end of the row", and the
 // row wraps only when another character comes.
 #include <cstdarg>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
@@ -177,6 +178,15 @@ void wn_define(Window *w, int row, int col, int height, int width, int border) {
     w->margin_left = 1;
     w->margin_right = 1;
     w->location = 0;
+}
+
+// Zero a window record up to its saved cells. A record that is zero already is
+// only read: a page of zeros that is never written takes no memory.
+void wn_forget(Window *w) {
+    const unsigned char *bytes = reinterpret_cast<const unsigned char *>(w);
+    size_t head = offsetof(Window, saved), k = 0;
+    while (k < head && bytes[k] == 0) k++;
+    if (k < head) memset(static_cast<void *>(w), 0, head);
 }
 
 // Show a window: save beneath, blank it, draw border and title; 0 if it does not fit.
@@ -432,6 +442,15 @@ void wn_fatal(const char *text1, const char *text2) {
     bk_exit(1, message);
 }
 
+void (*kit_at_end)() = nullptr;
+
+// The program's last work, once, however it ends.
+void kit_run_at_end() {
+    void (*at_end)() = kit_at_end;
+    kit_at_end = nullptr;
+    if (at_end) at_end();
+}
+
 // Bring the device back and end the program.
 void kit_exit(int status) {
     bk_exit(status, nullptr);
@@ -450,6 +469,26 @@ KeyCode key_peek() {
 // Whether a key waits, the screen shown when none does.
 int key_waiting() {
     return bk_key_waiting();
+}
+
+// Wait for a key or for the descriptor.
+int key_wait_or(int fd) {
+    return bk_key_wait_or(fd);
+}
+
+// A backend without descriptors to watch: as if a key waited.
+__attribute__((weak)) int bk_key_wait_or(int) {
+    return 1;
+}
+
+// Whether the keys come from a script.
+int key_from_script() {
+    return bk_from_script();
+}
+
+// A backend of a person's keys.
+__attribute__((weak)) int bk_from_script() {
+    return 0;
 }
 
 // Sound the bell.

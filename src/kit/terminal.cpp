@@ -558,6 +558,25 @@ int bk_key_waiting() {
     return 0;
 }
 
+// Wait for a key or for fd, the screen shown and signals acted on meanwhile.
+// Bytes from the terminal, or its end, count as a key: the key wait takes them.
+int bk_key_wait_or(int fd) {
+    for (;;) {
+        if (bk_key_waiting() || !started) return 1;
+        pollfd fds[3] = {{STDIN_FILENO, POLLIN, 0}, {fd, POLLIN, 0}, {sig_pipe[0], POLLIN, 0}};
+        int r = poll(fds, sig_pipe[0] >= 0 ? 3 : 2, -1);
+        if (r < 0 && errno != EINTR && errno != EAGAIN) return 1;
+        if (r <= 0) continue;
+        if (fds[1].revents) return 0;
+        if (fds[0].revents) return 1;
+        if (fds[2].revents & POLLIN) {
+            char drain[64];
+            while (read(sig_pipe[0], drain, sizeof drain) > 0) {
+            }
+        }
+    }
+}
+
 // Ring the bell; before the terminal is taken, write BEL to it directly.
 void bk_beep() {
     if (!started) {
@@ -578,5 +597,6 @@ void bk_exit(int status, const char *fatal_message) {
         give_back();
     }
     if (fatal_message) fprintf(stderr, "%s: %s\n", kit_program, fatal_message);
+    kit_run_at_end();
     finish(status);
 }

@@ -169,6 +169,7 @@ void bk_exit(int status, const char *fatal_message) {
         ended = 1;
         bk_present();
         web_page_end(status, fatal_message);
+        kit_run_at_end();
     }
     for (;;) web_page_wait();
 }

@@ -65,10 +65,22 @@ void vk_screen() {
     vk_show_x();
 }
 
+// Draw the face again for a state taken up from elsewhere: its displays as it
+// keeps them, the number in X, nothing half typed.
+static void vk_screen_again() {
+    close_fin_display();
+    close_stack_display();
+    close_status_display();
+    entry_reset();
+    entry.lift = 1;
+    vk_screen();
+}
+
 // Show the error box of a failed key and bring the display line back.
 static void vk_failed() {
-    // The key may have changed the state before it failed: kept before the wait.
-    persist_save();
+    // The key may have changed the state before it failed: handed to the writer
+    // before the wait.
+    persist_hand();
     show_error(2, entry_why);
 }
 
@@ -305,16 +317,21 @@ void vk_run() {
     persist_keep(); // the faults of the state file, now that the screen is up
     for (;;) {
         persist_before_key();
-        int quit = vk_key(key_get());
+        KeyCode key = key_get();
+        // Another tab's newer state first, so that the key works on it.
+        if (persist_take_up()) vk_screen_again();
+        int quit = vk_key(key);
         vk_note_displays();
         // Kept once the screen shows the key and no other waits: a signal, a hang-up
         // or the end of input ends the program inside key_get, through the kit,
-        // never back here, and the file is then already current.
+        // never back here, and the kit's end finishes the write under way.
         if (quit) {
             persist_save();
             return;
         }
-        persist_keep();
+        // The printer's fault first: persist_keep waits for the next key while a
+        // write is under way.
         vk_printer_tell();
+        persist_keep();
     }
 }

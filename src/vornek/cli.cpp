@@ -58,8 +58,11 @@ static const char cli_usage[] =
     "\n"
     "Names (a register not given is 0, as after f; the tables start as the\n"
     "calculator's):\n"
-    "  n= i= pv= pmt= fv=  the financial registers; pv and pmt have opposite signs;\n"
-    "                      n at most 100000 (480 with factors), given or computed\n"
+    "  n= i= pv= pmt= fv=  the financial registers; pv and pmt have opposite signs\n"
+    "                      n is a number of periods and i a percent per period:\n"
+    "                      6 % a year paid monthly is i=0.5 (6 / 12), 30 years\n"
+    "                      of months n=360; n at most 100000 (480 with factors),\n"
+    "                      given or computed\n"
     "  adv=A               payments made in advance, a whole number 0 to 5 and\n"
     "                      no more than n (even payments)\n"
     "  pmt-mode=MODE       even, part-skip or with-cfs\n"
@@ -437,9 +440,14 @@ static int cli_option(const char *arg) {
 // Read the command's arguments into the run and the calculator state; 0, or a status.
 static int cli_arguments(int count, char **arguments) {
     const char *command = cli_commands[cli.command];
+    int plain = 0; // 1 after "--": every word is taken as it is, never as an option
     for (int k = 2; k < count; k++) {
         const char *arg = arguments[k];
-        if (strncmp(arg, "--", 2) == 0 || strcmp(arg, "-h") == 0) {
+        if (!plain && strcmp(arg, "--") == 0) {
+            plain = 1;
+            continue;
+        }
+        if (!plain && (strncmp(arg, "--", 2) == 0 || strcmp(arg, "-h") == 0)) {
             int status = cli_option(arg);
             if (status || cli.help) return status;
             continue;

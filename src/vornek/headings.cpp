@@ -24,8 +24,8 @@ constexpr int field_condensed = 3;
 // The box's lines for a piece of a code that is no byte value.
 static char not_byte_line[32];
 static const char *const letter_msg[2] = {"Printer codes take", "digits and commas"};
-static const char *const trailing_msg[2] = {"A code ends with ','", "and nothing after it"};
-static const char *const empty_msg[2] = {"A code has no value", "between two commas"};
+static const char *const trailing_msg[2] = {"A comma must be", "followed by a value"};
+static const char *const empty_msg[2] = {"Commas go between", "values 0 to 255"};
 
 // Set the box's lines for what is wrong with the current printer code; 0 when
 // nothing is (or the field is a heading).
@@ -45,7 +45,7 @@ static int headings_code_fault() {
         snprintf(not_byte_line, sizeof not_byte_line,
                  "%.*s is no byte:", int(c.piece_len > 8 ? 8 : c.piece_len), c.piece);
         headings_why[0] = not_byte_line;
-        headings_why[1] = "a code is 0 to 255";
+        headings_why[1] = "values are 0 to 255";
     }
     return 1;
 }

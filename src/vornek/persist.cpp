@@ -42,6 +42,7 @@
 #include "calc/calc.h"
 #include "calc/state.h"
 #include "face/face.h"
+#include "vornek/saver.h"
 #include "vornek/vornek.h"
 
 Persist persist;
@@ -483,8 +484,13 @@ static const char *persist_refused_words(int err) {
 
 // Read the state file at start.
 void persist_load() {
+    // A write of an earlier load ends first, its outcome no concern of this one.
+    int earlier = 0;
+    saver_wait();
+    saver_take(&earlier);
     safe_close(&persist.at);
     persist = Persist{};
+    kit_at_end = persist_at_end;
     persist_defaults();
     persist.path = persist_path();
     if (persist.path.empty()) {
@@ -551,19 +557,57 @@ void persist_saved(int err) {
     if (err) persist_box_unwritable(err);
 }
 
-// Write the state when it changed.
-void persist_save() {
+// Hand the state to the writer when it changed since the text last handed over,
+// or when the last write failed and no retry is under way.
+void persist_hand() {
     if (persist.off || persist.path.empty()) return;
     std::string text = persist_format_kept();
-    if (text == persist.last && !persist.unsaved) return;
+    if (text == persist.last && (!persist.unsaved || saver_busy())) return;
     persist.last = text;
-    persist_saved(persist_write_kept(text));
+    // Written at the place resolved at start (an empty path says so).
+    saver_hand(std::string(), text);
 }
 
-// Write when changed and no key waits, then show what waits.
+// Take the outcome of the writes that ended: the first failure waits as a box.
+static void persist_take() {
+    int err = 0;
+    if (!saver_take(&err)) return;
+    persist_saved(err);
+}
+
+// Write the state when it changed, and wait until it is written.
+void persist_save() {
+    persist_hand();
+    saver_wait();
+    persist_take();
+}
+
+// Hand the state over when changed and no key waits; then, while the write is
+// under way and until a key comes, watch for its failure; show any error box
+// that waits.
 void persist_keep() {
-    if (!key_waiting()) persist_save();
+    if (!key_waiting()) persist_hand();
+    // Keys of a script come all at once: the write is theirs to wait for.
+    if (key_from_script()) saver_wait();
+    persist_take();
+    while (saver_busy() && key_wait_or(saver_fd()) == 0) persist_take();
     persist_tell();
+}
+
+// At the end, however it comes: the state handed over when it changed and every
+// write finished. The screen is gone, so a failure is said on standard error.
+void persist_at_end() {
+    persist_hand();
+    saver_stop();
+    int err = 0;
+    if (saver_take(&err) && err)
+        fprintf(stderr, "%s: the state could not be kept in %s: %s\n", kit_program,
+                persist.path.c_str(), persist_why(err));
+}
+
+// Another calculator on the same file is not taken up: the last to write wins.
+int persist_take_up() {
+    return 0;
 }
 
 // Move the state file aside before the run.

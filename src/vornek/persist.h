@@ -35,7 +35,7 @@ struct Persist {
     int off;          // 1: nothing is written this run
     int unsaved;      // 1: the last write failed
     int told;         // 1: the box that memory cannot be kept was given
-    std::string last; // the text last read or written
+    std::string last; // the text last read or handed to the writer
     std::vector<std::vector<std::string>> boxes; // error boxes not yet shown
 };
 extern Persist persist;
@@ -89,9 +89,13 @@ int persist_move_aside(const std::string &path, const char *suffix, std::string 
 void persist_load();
 
 // Write the state when it changed since the last write (or the last write
-// failed); the first failure waits as an error box. A number being typed is
-// left out (see persist_before_key).
+// failed), and wait until it is on the disk; the first failure waits as an error
+// box. A number being typed is left out (see persist_before_key).
 void persist_save();
+
+// Hand the state to the writer (vornek/saver.h) when it changed, without waiting
+// for the disk; the outcome is taken by the next persist_keep or persist_save.
+void persist_hand();
 
 // Add a text to a box, broken at blanks into lines of persist_box_cols (a word
 // too long is cut), in at most room lines; a text that needs more keeps its end.
@@ -109,12 +113,26 @@ void persist_box_defaulted(const std::vector<std::string> &names);
 // Show the error boxes that wait, one after the other.
 void persist_tell();
 
-// After a key, once the screen shows it: write the state when it changed and no
-// further key waits (keys typed ahead are answered first and kept once), then
-// show any error box that waits. Call it after every key that may change the kept
-// state, before the next wait for a key: a signal, a hang-up or the end of input
-// ends the program inside that wait, through the kit, without coming back.
+// After a key, once the screen shows it: hand the state to the writer when it
+// changed and no further key waits (keys typed ahead are answered first and kept
+// once), then, while the write is under way and until the next key comes, watch
+// for its failure, and show any error box that waits. The disk never holds a key back: a key typed
+// while the writer works is answered at once, and the write's outcome is taken at the next call.
+// Call it after every key that may change the kept state, before the next wait for a key: a signal,
+// a hang-up or the end of input ends the program inside that wait, through the kit, whose end runs
+// persist_at_end.
 void persist_keep();
+
+// Before a key of the calculator's own loop: take up a newer state that another
+// writer of the same memory kept meanwhile (another tab of the browser; the
+// terminal's file is not taken up, its last writer wins). 1 when the state is
+// now that one and the face must be drawn again.
+int persist_take_up();
+
+// The program's end, through the kit's end (set by persist_load): the state
+// handed over when it changed and every write finished before the process ends;
+// a failure is said on standard error.
+void persist_at_end();
 
 // Move the state file aside as state.old (state.old.1, ... when taken), where a
 // link to it leads, so that the run starts from the defaults, and say where it

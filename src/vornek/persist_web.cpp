@@ -6,6 +6,14 @@
 // The storage writes a value whole or not at all, so there is no temporary
 // copy; the state is written once the key's screen has been shown.
 //
+// The tabs of one browser share the storage: each text carries a generation,
+// "# generation N" on its second line (a comment to the reader of the text),
+// raised by every write. A tab that finds, before a key of the calculator, that
+// another tab wrote since it last read or wrote takes that state up first, so
+// that its key works on the newer state and nothing typed in either tab is lost;
+// a write that would go over a newer state (one written while this tab was in
+// an editor, or typing a number) is refused, and a box says so.
+//
 // Elsewhere this file is empty: the terminal's memory is persist.cpp.
 #if defined(__EMSCRIPTEN__)
 
@@ -16,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "calc/calc.h"
 #include "face/face.h"
 #include "kit/kit.h"
 #include "vornek/persist.h"
@@ -78,6 +87,23 @@ EM_JS(int, persist_web_set, (const char *key, const char *text), {
     }
 });
 
+// The generation of the text under key: the number on its second line
+// ("# generation N"), 0 for a text without one, -1 when the storage cannot say.
+EM_JS(double, persist_web_generation, (const char *key), {
+    let value;
+    try {
+        value = localStorage.getItem(UTF8ToString(key));
+    } catch (e) {
+        return -1;
+    }
+    if (value == null) return 0;
+    const newline = String.fromCharCode(10);
+    const first = value.indexOf(newline), second = value.indexOf(newline, first + 1);
+    if (first < 0 || second < 0) return 0;
+    const found = /^# generation ([0-9]{1,15})$/.exec(value.slice(first + 1, second));
+    return found ? Number(found[1]) : 0;
+});
+
 // Remove the value under key.
 EM_JS(void, persist_web_remove, (const char *key), {
     try {
@@ -91,6 +117,18 @@ EM_JS(void, persist_web_remove, (const char *key), {
 // The errno of a refused write, so the boxes say it as the terminal's do.
 static int persist_web_errno(int answer) {
     return answer == 0 ? 0 : answer == 1 ? ENOSPC : EACCES;
+}
+
+// The generation of the state this tab last read or wrote.
+static double persist_web_seen = 0;
+
+// The text with its generation after the format line.
+static std::string persist_web_stamped(const std::string &text, double generation) {
+    size_t nl = text.find('\n');
+    if (nl == std::string::npos) return text;
+    char line[48];
+    snprintf(line, sizeof line, "# generation %.0f\n", generation);
+    return text.substr(0, nl + 1) + line + text.substr(nl + 1);
 }
 
 // ---- The routines of persist.h ----------------------------------------------------------
@@ -180,18 +218,65 @@ void persist_load() {
     }
     persist.last = persist_format();
     persist_stack_before = calc_stack;
+    persist_web_seen = persist_web_generation(persist.path.c_str());
 }
 
-// Store the state when it changed, once the page shows the key's screen.
+// The box of a write refused over another tab's newer state.
+static void persist_box_newer() {
+    std::vector<std::string> box = {"Memory not kept:"};
+    persist_box_add(box,
+                    "another tab kept a newer state. This change is not kept; the next key "
+                    "takes up the other tab's state",
+                    persist_box_room(box));
+    persist.boxes.push_back(box);
+}
+
+// Store the state when it changed, once the page shows the key's screen, unless
+// another tab has kept a newer one since.
 void persist_save() {
     if (persist.off || persist.path.empty()) return;
     std::string text = persist_format_kept();
     if (text == persist.last && !persist.unsaved) return;
     wn_flush();
     persist.last = text;
-    int err = persist_write(persist.path, text);
+    double stored = persist_web_generation(persist.path.c_str());
+    if (stored > persist_web_seen) {
+        persist_box_newer();
+        return;
+    }
+    double generation = persist_web_seen + 1;
+    int err = persist_write(persist.path, persist_web_stamped(text, generation));
     persist.unsaved = err != 0;
     if (err) persist_box_unwritable(err);
+    if (!err) persist_web_seen = generation;
+}
+
+// Take up the state another tab kept since this one last read or wrote, unless
+// a number is being typed; 1 when the state is now that one.
+int persist_take_up() {
+    if (persist.off || entry.typing) return 0;
+    double stored = persist_web_generation(persist.path.c_str());
+    if (stored <= persist_web_seen) return 0;
+    std::string text(persist_file_max + 1, '\0');
+    if (persist_web_get(persist.path.c_str(), text.data(), int(text.size())) != persist_web_got)
+        return 0;
+    text.resize(strlen(text.c_str()));
+    // A text another tab could not have written is left to the next start.
+    std::string before = persist_format();
+    if (!persist_parse(text).ok) {
+        persist_parse(before);
+        return 0;
+    }
+    persist_web_seen = stored;
+    persist.last = persist_format();
+    persist.unsaved = 0;
+    persist_stack_before = calc_stack;
+    return 1;
+}
+
+// The page's storage is written at once: handing over is saving.
+void persist_hand() {
+    persist_save();
 }
 
 // Store when changed, then show what waits.

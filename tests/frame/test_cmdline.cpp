@@ -105,8 +105,12 @@ TEST(Options, AnsweredOrRefusedBeforeTheTerminal) {
         {{"--HELP"}, refused},
         {{"---help"}, refused},
         {{"7", "--colour"}, refused},
+        {{"-h"}, usage}, // as most programs take it
+        {{"3", "-h"}, usage},
         // Not options: the trace rule takes them, and the program wants its terminal.
-        {{"-h"}, terminal},
+        {{"--", "-h"}, terminal},
+        {{"-H"}, terminal},
+        {{"-help"}, terminal},
         {{"-"}, terminal},
         {{"-version"}, terminal},
         {{"--", "--help"}, terminal},
@@ -164,7 +168,7 @@ TEST(Options, EveryOtherArgumentKeepsTheTraceRule) {
         std::vector<std::string> args;
         int level, beeps;
     } cases[] = {
-        {{"-3"}, -3, 0},           {{"-"}, -3, 0},           {{"-h"}, -3, 0},
+        {{"-3"}, -3, 0},           {{"-"}, -3, 0},           {{"--", "-h"}, -3, 0},
         {{"--", "--help"}, -3, 0}, {{"--", "7"}, 7, 0},      {{"--", "--"}, -3, 0},
         {{"5", "--"}, 5, 0},       {{"x", "--", "y"}, 0, 1}, {{"--"}, 0, 0},
     };

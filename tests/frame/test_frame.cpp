@@ -1,7 +1,10 @@
-// The command-line rule, the start-up defaults of the calculator state and the
-// fatal end when the help text cannot be loaded.
+// The command-line rule, the start-up defaults of the calculator state, the
+// fatal end when the help text cannot be loaded, and the end on an exception
+// nothing caught.
 #include <gtest/gtest.h>
 
+#include <exception>
+#include <stdexcept>
 #include <string>
 #include <unistd.h>
 
@@ -134,4 +137,29 @@ TEST(HelpFile, A126thLineIsALoadFailure) {
     EXPECT_EQ(r.fatal, "error in reading file vk_help.gen");
     unlink(path.c_str());
     rmdir(dir);
+}
+
+// An exception nothing catches: the programs' own handler says its words and
+// aborts; without an exception it says so.
+TEST(Terminate, SaysTheExceptionAndAborts) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            try {
+                throw std::runtime_error("the disk is on fire");
+            } catch (...) {
+                __gnu_cxx::__verbose_terminate_handler();
+            }
+        },
+        "terminate called after an exception: the disk is on fire");
+    EXPECT_DEATH(
+        {
+            try {
+                throw 7;
+            } catch (...) {
+                __gnu_cxx::__verbose_terminate_handler();
+            }
+        },
+        "not a std::exception");
+    EXPECT_DEATH(__gnu_cxx::__verbose_terminate_handler(), "without an exception");
 }

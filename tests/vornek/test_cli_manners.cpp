@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -98,6 +99,49 @@ TEST(CliManners, ShortHelp) {
     EXPECT_EQ(command_short.status, 0);
     EXPECT_EQ(command_short.out, command_long.out);
     EXPECT_EQ(command_short.out.rfind("Usage: vornek solve", 0), 0u);
+}
+
+// "--" ends solve's options as everywhere else: the words after it are taken
+// as they are, so an option's name there is a word that is not NAME=VALUE.
+TEST(CliManners, DoubleDashEndsSolvesOptions) {
+    // 200,000 over 360 months at 0.5 %: 200000 * 0.005 / (1 - 1.005^-360).
+    const double payment = 200000 * 0.005 / (1 - std::pow(1.005, -360.0));
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char *refused; // the word a refusal names, else null
+    };
+    const Case cases[] = {
+        {{"solve", "pmt", "--", "n=360", "i=0.5", "pv=-200000"}, 0, nullptr},
+        {{"solve", "--", "pmt", "n=360", "i=0.5", "pv=-200000"}, 0, nullptr},
+        {{"solve", "pmt", "n=360", "--", "i=0.5", "--", "pv=-200000"}, 2, "--"},
+        {{"solve", "pmt", "n=360", "--", "--help"}, 2, "--help"},
+        {{"solve", "irr", "cf=-100,110", "--", "--all"}, 2, "--all"},
+        {{"solve", "--", "-h"}, 2, "-h"},
+    };
+    for (const Case &c : cases) {
+        std::string shown;
+        for (const std::string &a : c.args) shown += " " + a;
+        SCOPED_TRACE("vornek" + shown);
+        CliOutcome r = run_vornek(c.args);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        if (c.refused) {
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(r.err.find("Usage"), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find(c.refused), std::string::npos) << r.err;
+        } else {
+            EXPECT_EQ(r.err, "");
+            EXPECT_NEAR(std::stod(r.out), payment, 1e-9) << r.out;
+        }
+    }
+}
+
+// solve's help says what n and i count, with a yearly rate made monthly.
+TEST(CliManners, SolveHelpSaysWhatNAndICount) {
+    CliOutcome r = run_vornek({"solve", "--help"});
+    EXPECT_EQ(r.status, 0);
+    for (const char *words : {"n is a number of periods", "i a percent per period", "i=0.5"})
+        EXPECT_NE(r.out.find(words), std::string::npos) << words;
 }
 
 // Without a terminal --reset moves the state aside, says where, and ends with 0.
@@ -271,13 +315,24 @@ struct CompletionCase {
     const char *words; // what COMPREPLY holds, each in brackets
 };
 
-// The commands and options, solve's registers, the schedules' kinds and flags, the
-// names of NAME=VALUE and the words of pmt-mode and amort, as vornek --help and
-// vornek solve --help list them.
+// The commands and options, solve's registers and yield tools, irr's --all, the
+// schedules' kinds and flags, the names of NAME=VALUE (the yield tools' rates
+// among them) and the words of pmt-mode and amort, as vornek --help and vornek
+// solve --help list them.
 const std::vector<CompletionCase> completion_cases = {
     {"vornek s", "[solve][schedule][stats]"},
     {"vornek --r", "[--reset]"},
-    {"vornek solve p", "[pv][pmt][price]"},
+    {"vornek solve p", "[pv][pmt][pb][price]"},
+    {"vornek solve m", "[mpb][misf]"},
+    {"vornek solve s", "[sf][sfr][sl][soyd]"},
+    {"vornek solve n", "[n][npv][nfv][nominal]"},
+    {"vornek solve o", "[orlb]"},
+    {"vornek solve r", "[re]"},
+    {"vornek solve irr --", "[--all]"},
+    {"vornek solve npv --", ""},
+    {"vornek solve orlb r", "[ref=][rr=]"},
+    {"vornek solve orlb l", "[lbr=]"},
+    {"vornek solve misf s", "[subtotals=][sfr=]"},
     {"vornek solve i", "[i][irr]"},
     {"vornek schedule p", "[payment][partial]"},
     {"vornek schedule irr --", "[--printed][--csv]"},

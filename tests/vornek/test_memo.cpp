@@ -215,9 +215,10 @@ TEST(Headings, InTheSchedules) {
     rmdir(dir);
 }
 
-// The printer code fields take what the command line takes: byte values 0 to
-// 255 joined by commas. A letter is refused at once; a code that is not whole
-// holds the field (Up, Down, Enter, ESC) until it is, each time saying why.
+// The printer code fields take what the command line takes, byte values 0 to
+// 255, joined by commas here (by ':' on the command line). A letter is refused
+// at once; a code that is not whole holds the field (Up, Down, Enter, ESC) until
+// it is, each time saying why in the words of that rule.
 TEST(Headings, PrinterCodesRefused) {
     struct Case {
         const char *typed;
@@ -231,9 +232,9 @@ TEST(Headings, PrinterCodesRefused) {
         {"27,300", "300 is no byte:", "27,300"},
         {"256", "256 is no byte:", "256"},
         {"0255", "0255 is no byte:", "0255"},
-        {"27,", "A code ends with ','", "27,"},
-        {",27", "A code has no value", ",27"},
-        {"27,,15", "A code has no value", "27,,15"},
+        {"27,", "A comma must be", "27,"},
+        {",27", "Commas go between", ",27"},
+        {"27,,15", "Commas go between", "27,,15"},
         {"abc", "Printer codes take", ""},
         {"27x", "Printer codes take", "27"},
         {"27 ", "Printer codes take", "27"},
@@ -288,7 +289,7 @@ TEST(Headings, PrinterCodeBoxOnTheScreen) {
     ASSERT_EQ(r.snaps.size(), 2u);
     EXPECT_EQ(screen_span(r.snaps[0], 6, 4, 9), "ERROR");
     EXPECT_EQ(screen_span(r.snaps[0], 7, 5, 20), "300 is no byte:");
-    EXPECT_EQ(screen_span(r.snaps[0], 8, 5, 23), "a code is 0 to 255");
+    EXPECT_EQ(screen_span(r.snaps[0], 8, 5, 24), "values are 0 to 255");
     EXPECT_EQ(screen_span(r.snaps[1], 14, 20, 34), "Normal......: ");
     EXPECT_EQ(r.snaps[1].cursor.row, 14);
     EXPECT_EQ(r.beeps, 1);

@@ -7,7 +7,8 @@
 // bytes, the address and the storage kept off the screen as markup, the bell's
 // flash, copying, and the screen's scale; the tutorial's end leading to the
 // calculator; the on-screen keys and keypad taps on a phone; the calculator's
-// state kept across a reload and a bad one set aside; paste; what a screen
+// state kept across a reload and a bad one set aside, and shared by two tabs; an
+// address argument the calculator does not take; paste; what a screen
 // reader is told; the high-contrast palette; the load failures said; the
 // browser's own shortcuts left alone; the pages offline.
 //   VK_WEB_DIR: the web build (default build-web); VK_SCREENS: the vk_web_screens
@@ -486,6 +487,70 @@ test('the calculator keeps its state once the key\'s screen is shown, and only w
   assert.match(saves[0].value, /^vornek-state 1\n(.*\n)*n = 8\n(.*\n)*end\n$/);
   assert.notEqual(saves[1].value, saves[2].value);
   assert.equal(await page.evaluate(() => vk.stats.bells), 1);
+  await page.close();
+});
+
+// Two tabs of the calculator in one browser: two pages of one browser context,
+// which share its storage. Each keeps what the other typed: a memo line typed in
+// one survives a register stored in the other, opened before the memo was kept,
+// and that register survives a register stored back in the first.
+test('two tabs of one browser keep each other\'s memo and registers', async () => {
+  const context = await browser.createBrowserContext();
+  const errors = [];
+  const open = async () => {
+    const page = await context.newPage();
+    page.on('pageerror', (e) => errors.push(e.message));
+    await page.goto(server.url + 'vornek.html');
+    await page.waitForFunction(() => window.vk && vk.stats.frames > 0 && vk.waiter, { timeout: 20000 });
+    return page;
+  };
+  const type = async (page, keys) => {
+    await page.bringToFront();
+    await page.focus('#vk-screen');
+    for (const key of keys) {
+      await waitIdle(page);
+      await page.keyboard.press(key);
+    }
+    await waitIdle(page);
+  };
+  const kept = (page) => page.evaluate(() => localStorage.getItem('vornek.state'));
+  const first = await open();
+  const second = await open();
+  // The memo in the first tab, left with ESC.
+  await type(first, ['m', ...'Roof', 'Escape']);
+  assert.match(await kept(first), /\nmemo\[0\] = "Roof/);
+  // The second, opened before: 5 F1 stores n over the first's state.
+  await type(second, ['5', 'F1']);
+  let state = await kept(second);
+  assert.match(state, /\nmemo\[0\] = "Roof/);
+  assert.match(state, /\nn = 5\n/);
+  // Back in the first: 7 F2 stores i; n from the second stays, and shows.
+  await type(first, ['7', 'F2']);
+  state = await kept(first);
+  assert.match(state, /\nmemo\[0\] = "Roof/);
+  assert.match(state, /\nn = 5\n/);
+  assert.match(state, /\ni = 7\n/);
+  assert.equal(await first.evaluate(() => vk.rows[1].textContent.slice(2, 24).trim()), 'F1  n=5.00');
+  // A key in the second takes up the first's i before it works.
+  await type(second, ['x']);
+  assert.equal(await second.evaluate(() => vk.rows[2].textContent.slice(2, 24).trim()), 'F2  i=7.00');
+  assert.match(await kept(second), /\nmemo\[0\] = "Roof/);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+// The tutorial's last item carries its address on to the calculator; an
+// argument there is said in the page's alert, and the calculator starts.
+test('an argument the calculator does not take is said, and the calculator starts', async () => {
+  const page = await openPage('vornek.html?arg=2');
+  const alert = await page.evaluate(() => {
+    const box = document.getElementById('vk-fail');
+    return box.hidden ? '' : box.textContent;
+  });
+  assert.match(alert, /takes no argument/);
+  assert.match(alert, /arg=2/);
+  assert.equal(await displayLine(page), '0.00');
+  assert.equal(await page.evaluate(() => document.getElementById('vk-loading').hidden), true);
   await page.close();
 });
 
