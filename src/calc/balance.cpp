@@ -78,6 +78,77 @@ long double proof_payment(int64_t k, const Terms &t) {
     return (long double)k > (long double)t.n - t.in->adv_pmts ? 0 : t.pmt;
 }
 
+// The last period of a level-payment schedule that pays: period k pays when k <= n - adv_pmts
+// (exact in long double: adv_pmts is a whole number at most 5, and at most n unless 0).
+int64_t proof_last_paid(const Terms &t, int64_t whole) {
+    long double last = (long double)t.n - t.in->adv_pmts;
+    return last < 1 ? 0 : std::min(whole, int64_t(last));
+}
+
+// Run K schedules of one n, rate and payment mode side by side, each step the
+// same operations in the same order as one schedule run alone, so every value is
+// the same to the last bit; the gross size only of the first (the others' is 0).
+// The runs are independent, so the processor overlaps their steps.
+template <int K> void proof_runs(const Terms *const *t, bool present, Proof *out) {
+    const Terms &t0 = *t[0];
+    int64_t whole = balance_whole(t0.n);
+    long double r = t0.r;
+    bool even = t0.in->pmt_mode == 0;
+    long double odd = even && whole >= 1 ? t0.n - (long double)whole : 0;
+    int64_t paid = even ? proof_last_paid(t0, whole) : whole;
+    long double b[K], pmt[K];
+    for (int j = 0; j < K; j++) {
+        b[j] = t[j]->pv + proof_payment(0, *t[j]);
+        pmt[j] = t[j]->pmt;
+    }
+    long double size = std::fabs(t0.pv) + fabsl(proof_payment(0, t0));
+    long double paid_size = fabsl(pmt[0]);
+    if (present && r > 0) {
+        long double v = 1 / (1 + r), acc[K], gross = std::fabs(t0.fv);
+        for (int j = 0; j < K; j++) acc[j] = t[j]->fv;
+        if (even) {
+            for (int64_t k = whole; k > paid; k--) { // paid in advance: no payment
+                for (int j = 0; j < K; j++) acc[j] = (acc[j] + 0.0L) * v;
+                gross = (gross + 0.0L) * v;
+            }
+            for (int64_t k = paid; k >= 1; k--) {
+                for (int j = 0; j < K; j++) acc[j] = (acc[j] + pmt[j]) * v;
+                gross = (gross + paid_size) * v;
+            }
+        } else {
+            for (int64_t k = whole; k >= 1; k--) {
+                for (int j = 0; j < K; j++) acc[j] = (acc[j] + balance_payment(k, *t[j])) * v;
+                gross = (gross + fabsl(balance_payment(k, t0))) * v;
+            }
+        }
+        if (whole >= 1) {
+            for (int j = 0; j < K; j++) b[j] = b[j] + b[j] * r * odd;
+            size = size + size * r * odd;
+        }
+        for (int j = 0; j < K; j++) out[j] = {b[j] + acc[j], j == 0 ? size + gross : 0};
+        return;
+    }
+    for (int64_t k = 1; k <= whole; k++) {
+        long double pay[K], pay_size;
+        if (even) {
+            for (int j = 0; j < K; j++) pay[j] = k > paid ? 0 : pmt[j];
+            pay_size = k > paid ? 0 : paid_size;
+        } else {
+            for (int j = 0; j < K; j++) pay[j] = balance_payment(k, *t[j]);
+            pay_size = fabsl(pay[0]);
+        }
+        if (k == 1 && odd != 0) {
+            for (int j = 0; j < K; j++)
+                b[j] = b[j] + b[j] * r * odd + (b[j] * r * odd + b[j]) * r + pay[j];
+            size = size * (1 + r * odd) * (1 + r) + pay_size;
+        } else {
+            for (int j = 0; j < K; j++) b[j] = b[j] + b[j] * r + pay[j];
+            size = size * (1 + r) + pay_size;
+        }
+    }
+    for (int j = 0; j < K; j++) out[j] = {b[j] + t[j]->fv, j == 0 ? size + std::fabs(t[j]->fv) : 0};
+}
+
 } // namespace
 
 // The whole periods of n, which the caller has held to solve_periods_max.
@@ -115,43 +186,26 @@ bool balance_tables_finite(const SolveInputs &in, int64_t last) {
 // With present set and r > 0 each period is discounted instead: the same balance
 // divided by (1 + r)^N, which does not overflow.
 Proof balance_proof(const Terms &t, bool present) {
-    int64_t whole = balance_whole(t.n);
-    long double r = t.r;
-    long double odd = t.in->pmt_mode == 0 && whole >= 1 ? t.n - (long double)whole : 0;
-    long double first = proof_payment(0, t);
-    long double b = t.pv + first, size = std::fabs(t.pv) + fabsl(first);
-    if (present && r > 0) {
-        long double v = 1 / (1 + r), acc = t.fv, gross = std::fabs(t.fv);
-        for (int64_t k = whole; k >= 1; k--) {
-            long double pay = proof_payment(k, t);
-            acc = (acc + pay) * v;
-            gross = (gross + fabsl(pay)) * v;
-        }
-        if (whole >= 1) {
-            b = b + b * r * odd;
-            size = size + size * r * odd;
-        }
-        return {b + acc, size + gross};
-    }
-    for (int64_t k = 1; k <= whole; k++) {
-        long double pay = proof_payment(k, t);
-        if (k == 1 && odd != 0) {
-            b = b + b * r * odd + (b * r * odd + b) * r + pay;
-            size = size * (1 + r * odd) * (1 + r) + fabsl(pay);
-        } else {
-            b = b + b * r + pay;
-            size = size * (1 + r) + fabsl(pay);
-        }
-    }
-    return {b + t.fv, size + std::fabs(t.fv)};
+    const Terms *runs[] = {&t};
+    Proof out[1];
+    proof_runs<1>(runs, present, out);
+    return out[0];
+}
+
+// Run two schedules of one n, rate and payment mode at once, as balance_proof runs each.
+void balance_proof_two(const Terms &first, const Terms &second, bool present, Proof out[2]) {
+    const Terms *runs[] = {&first, &second};
+    proof_runs<2>(runs, present, out);
 }
 
 // Tell whether an amount leaves the balance within half a cent, or as near as its last digit can.
 bool balance_proof_amount(Terms t, double Terms::*amount) {
     bool present = t.r > 0;
-    Proof at = balance_proof(t, present);
-    t.*amount = std::nextafter(t.*amount, INFINITY);
-    Proof next = balance_proof(t, present);
+    Terms stepped = t;
+    stepped.*amount = std::nextafter(t.*amount, INFINITY);
+    Proof both[2];
+    balance_proof_two(t, stepped, present, both);
+    Proof at = both[0], next = both[1];
     long double whole = (long double)balance_whole(t.n);
     long double discount = present ? expl(-whole * log1pl(t.r)) : 1;
     long double noise = (whole + 1) * LDBL_EPSILON * at.size; // of the long double sums

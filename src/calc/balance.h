@@ -53,6 +53,10 @@ bool balance_tables_finite(const SolveInputs &in, int64_t last);
 // discounted instead with present set and r > 0.
 Proof balance_proof(const Terms &t, bool present);
 
+// Run two schedules of the same n, rate and payment mode at once, each to the
+// same bits as balance_proof gives it; the gross size of the first only.
+void balance_proof_two(const Terms &first, const Terms &second, bool present, Proof out[2]);
+
 // Tell whether the amount of a register leaves the balance within half a cent of
 // zero in money, or as near as a change in its last digit can bring it.
 bool balance_proof_amount(Terms t, double Terms::*amount);

@@ -76,8 +76,10 @@ const char *solve_amount(const SolveInputs &in, int reg, double *result) {
     rest.*amount = 0;
     unit.*amount = 1;
     bool present = rest.r > 0;
-    long double coefficient = balance_proof(unit, present).value;
-    double value = double(-balance_proof(rest, present).value / coefficient);
+    Proof both[2];
+    balance_proof_two(unit, rest, present, both);
+    long double coefficient = both[0].value;
+    double value = double(-both[1].value / coefficient);
     if (coefficient == 0 || !std::isfinite(value)) {
         return reg == solve_pv    ? "no present value fits"
                : reg == solve_pmt ? "no payment fits"
