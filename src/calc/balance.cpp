@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -149,6 +150,74 @@ template <int K> void proof_runs(const Terms *const *t, bool present, Proof *out
     for (int j = 0; j < K; j++) out[j] = {b[j] + t[j]->fv, j == 0 ? size + std::fabs(t[j]->fv) : 0};
 }
 
+// The amount of a level-payment schedule at r > 0 (pmt or fv) found and proved in
+// one run: beside the coefficient's and the rest's runs, the answer's own run is
+// made for the two doubles around the closed form's answer, one of which the
+// answer is unless the closed form is off by more than a fifth of its last
+// digit. Each run is the same operations as balance_proof's, so the answer and
+// its balance are the same to the last bit. Settled (1) when the answer is one of
+// the two and its balance is within half a cent in money; 0 leaves the rest to
+// the full proof, with *coefficient and *rest_value set.
+int proof_even_amount(const Terms &rest, double Terms::*amount, long double *coefficient,
+                      long double *rest_value, double *value) {
+    int64_t whole = balance_whole(rest.n);
+    long double r = rest.r, lwhole = (long double)whole;
+    long double odd = rest.n - lwhole;
+    int64_t paid = proof_last_paid(rest, whole);
+    long double x = log1pl(rest.r), discount = expl(-lwhole * x);
+    long double adv = rest.in->adv_pmts, lead = 1 + r * odd;
+    long double annuity = -expm1l(-(long double)paid * x) / r; // sum of (1 + r)^-k, k = 1..paid
+    long double pv = rest.pv, pmt = rest.pmt, fv = rest.fv;
+    bool of_pmt = amount == &Terms::pmt;
+    long double estimate = of_pmt ? -(pv * lead + fv * discount) / (adv * lead + annuity)
+                                  : -((pv + adv * pmt) * lead + pmt * annuity) / discount;
+    double low = double(estimate);
+    if ((long double)low > estimate) low = std::nextafter(low, -INFINITY);
+    double high = std::nextafter(low, INFINITY);
+    bool guessed = std::isfinite(estimate) && std::isfinite(low) && std::isfinite(high);
+    // The runs: the coefficient (the amount 1, the others 0), the rest (the amount
+    // 0), and the amount at low and at high; each starts from its fv, pays its pmt.
+    constexpr int count = 4;
+    double start[count], pay[count], loan[count];
+    Terms unit = rest;
+    unit.pv = unit.pmt = unit.fv = 0;
+    unit.*amount = 1;
+    const Terms *runs[count] = {&unit, &rest, &rest, &rest};
+    double amounts[count] = {1, rest.*amount, low, high};
+    for (int j = 0; j < count; j++) {
+        Terms t = *runs[j];
+        if (j >= 2) t.*amount = amounts[j];
+        start[j] = t.fv;
+        pay[j] = t.pmt;
+        loan[j] = t.pv;
+    }
+    long double v = 1 / (1 + r), acc[count];
+    for (int j = 0; j < count; j++) acc[j] = start[j];
+    for (int64_t k = whole; k > paid; k--) { // paid in advance: no payment
+        for (int j = 0; j < count; j++) acc[j] = (acc[j] + 0.0L) * v;
+    }
+    long double pays[count];
+    for (int j = 0; j < count; j++) pays[j] = pay[j];
+    for (int64_t k = paid; k >= 1; k--) {
+        for (int j = 0; j < count; j++) acc[j] = (acc[j] + pays[j]) * v;
+    }
+    long double end[count];
+    for (int j = 0; j < count; j++) {
+        long double b = loan[j] + (long double)rest.in->adv_pmts * pay[j];
+        b = b + b * r * odd;
+        end[j] = b + acc[j];
+    }
+    *coefficient = end[0];
+    *rest_value = end[1];
+    if (!guessed || end[0] == 0) return 0;
+    *value = double(-end[1] / end[0]);
+    for (int j = 2; j < count; j++) {
+        if (std::memcmp(value, &amounts[j], sizeof *value) != 0) continue;
+        return std::isfinite(end[j]) && fabsl(end[j]) <= balance_half_cent * discount;
+    }
+    return 0;
+}
+
 } // namespace
 
 // The whole periods of n, which the caller has held to solve_periods_max.
@@ -212,6 +281,27 @@ bool balance_proof_amount(Terms t, double Terms::*amount) {
     long double allowed =
         std::max(balance_half_cent * discount, 2 * fabsl(next.value - at.value) + noise);
     return std::isfinite(at.value) && fabsl(at.value) <= allowed;
+}
+
+// Find an amount from the balance without it and the balance of it alone, and prove it.
+int balance_amount(Terms rest, double Terms::*amount, double *value) {
+    rest.*amount = 0;
+    bool present = rest.r > 0;
+    long double coefficient, rest_value;
+    if (present && rest.in->pmt_mode == 0 && amount != &Terms::pv && rest.n >= 1) {
+        if (proof_even_amount(rest, amount, &coefficient, &rest_value, value)) return balance_fits;
+    } else {
+        Terms unit = {rest.n, rest.r, 0, 0, 0, false, rest.in};
+        unit.*amount = 1;
+        Proof both[2];
+        balance_proof_two(unit, rest, present, both);
+        coefficient = both[0].value;
+        rest_value = both[1].value;
+    }
+    *value = double(-rest_value / coefficient);
+    if (coefficient == 0 || !std::isfinite(*value)) return balance_none;
+    rest.*amount = *value;
+    return balance_proof_amount(rest, amount) ? balance_fits : balance_unproved;
 }
 
 // Tell whether a rate's balance is small beside its amounts.
