@@ -89,8 +89,12 @@ int64_t proof_last_paid(const Terms &t, int64_t whole) {
 // Run K schedules of one n, rate and payment mode side by side, each step the
 // same operations in the same order as one schedule run alone, so every value is
 // the same to the last bit; the gross size only of the first (the others' is 0).
-// The runs are independent, so the processor overlaps their steps.
-template <int K> void proof_runs(const Terms *const *t, bool present, Proof *out) {
+// The runs are independent, so the processor overlaps their steps. With tails,
+// what each run adds to its loan (discounted: the payments and the balloon
+// carried back) or its balloon (forward: the loan and payments carried on), and
+// the first run's size of it, in tails[0..K].
+template <int K>
+void proof_runs(const Terms *const *t, bool present, Proof *out, long double *tails = nullptr) {
     const Terms &t0 = *t[0];
     int64_t whole = balance_whole(t0.n);
     long double r = t0.r;
@@ -127,6 +131,10 @@ template <int K> void proof_runs(const Terms *const *t, bool present, Proof *out
             size = size + size * r * odd;
         }
         for (int j = 0; j < K; j++) out[j] = {b[j] + acc[j], j == 0 ? size + gross : 0};
+        if (tails) {
+            for (int j = 0; j < K; j++) tails[j] = acc[j];
+            tails[K] = gross;
+        }
         return;
     }
     for (int64_t k = 1; k <= whole; k++) {
@@ -148,6 +156,10 @@ template <int K> void proof_runs(const Terms *const *t, bool present, Proof *out
         }
     }
     for (int j = 0; j < K; j++) out[j] = {b[j] + t[j]->fv, j == 0 ? size + std::fabs(t[j]->fv) : 0};
+    if (tails) {
+        for (int j = 0; j < K; j++) tails[j] = b[j];
+        tails[K] = size;
+    }
 }
 
 // The amount of a level-payment schedule at r > 0 (pmt or fv) found and proved in
@@ -218,6 +230,58 @@ int proof_even_amount(const Terms &rest, double Terms::*amount, long double *coe
     return 0;
 }
 
+// The rule of an amount's proof: the balance at the amount within half a cent in
+// money (discounted alike when present), or within twice what the step to the
+// next double moves it, plus the noise of the long double sums.
+bool proof_verdict(const Terms &t, bool present, Proof at, Proof next) {
+    long double whole = (long double)balance_whole(t.n);
+    long double discount = present ? expl(-whole * log1pl(t.r)) : 1;
+    long double noise = (whole + 1) * LDBL_EPSILON * at.size; // of the long double sums
+    long double allowed =
+        std::max(balance_half_cent * discount, 2 * fabsl(next.value - at.value) + noise);
+    return std::isfinite(at.value) && fabsl(at.value) <= allowed;
+}
+
+// pv when discounted (r > 0), fv otherwise, found and proved in one run: the
+// amount enters its balance only at the loan's end of the run (pv) or at the
+// balloon's (fv), so the runs of the rest, the answer and the answer a step up
+// share every other step, and the balances are the same to the last bit as
+// each run alone gives them. The coefficient's run goes beside. Returns
+// balance_fits, balance_none or balance_unproved.
+int proof_shared_amount(Terms rest, double Terms::*amount, double *value) {
+    bool present = rest.r > 0;
+    Terms unit = {rest.n, rest.r, 0, 0, 0, false, rest.in};
+    unit.*amount = 1;
+    const Terms *runs[] = {&rest, &unit};
+    Proof both[2];
+    long double tails[3];
+    proof_runs<2>(runs, present, both, tails);
+    long double coefficient = both[1].value;
+    *value = double(-both[0].value / coefficient);
+    if (coefficient == 0 || !std::isfinite(*value)) return balance_none;
+    double amounts[2] = {*value, std::nextafter(*value, INFINITY)};
+    Proof at[2];
+    for (int j = 0; j < 2; j++) {
+        if (present) {
+            int64_t whole = balance_whole(rest.n);
+            long double r = rest.r;
+            long double odd =
+                rest.in->pmt_mode == 0 && whole >= 1 ? rest.n - (long double)whole : 0;
+            long double first = proof_payment(0, rest);
+            long double b = amounts[j] + first, size = std::fabs(amounts[j]) + fabsl(first);
+            if (whole >= 1) {
+                b = b + b * r * odd;
+                size = size + size * r * odd;
+            }
+            at[j] = {b + tails[0], size + tails[2]};
+        } else {
+            at[j] = {tails[0] + amounts[j], tails[2] + std::fabs(amounts[j])};
+        }
+    }
+    rest.*amount = *value;
+    return proof_verdict(rest, present, at[0], at[1]) ? balance_fits : balance_unproved;
+}
+
 } // namespace
 
 // The whole periods of n, which the caller has held to solve_periods_max.
@@ -274,13 +338,7 @@ bool balance_proof_amount(Terms t, double Terms::*amount) {
     stepped.*amount = std::nextafter(t.*amount, INFINITY);
     Proof both[2];
     balance_proof_two(t, stepped, present, both);
-    Proof at = both[0], next = both[1];
-    long double whole = (long double)balance_whole(t.n);
-    long double discount = present ? expl(-whole * log1pl(t.r)) : 1;
-    long double noise = (whole + 1) * LDBL_EPSILON * at.size; // of the long double sums
-    long double allowed =
-        std::max(balance_half_cent * discount, 2 * fabsl(next.value - at.value) + noise);
-    return std::isfinite(at.value) && fabsl(at.value) <= allowed;
+    return proof_verdict(t, present, both[0], both[1]);
 }
 
 // Find an amount from the balance without it and the balance of it alone, and prove it.
@@ -288,6 +346,8 @@ int balance_amount(Terms rest, double Terms::*amount, double *value) {
     rest.*amount = 0;
     bool present = rest.r > 0;
     long double coefficient, rest_value;
+    if (amount == (present ? &Terms::pv : &Terms::fv))
+        return proof_shared_amount(rest, amount, value);
     if (present && rest.in->pmt_mode == 0 && amount != &Terms::pv && rest.n >= 1) {
         if (proof_even_amount(rest, amount, &coefficient, &rest_value, value)) return balance_fits;
     } else {
