@@ -164,12 +164,13 @@ void proof_runs(const Terms *const *t, bool present, Proof *out, long double *ta
 
 // The amount of a level-payment schedule at r > 0 (pmt or fv) found and proved in
 // one run: beside the coefficient's and the rest's runs, the answer's own run is
-// made for the two doubles around the closed form's answer, one of which the
-// answer is unless the closed form is off by more than a fifth of its last
-// digit. Each run is the same operations as balance_proof's, so the answer and
-// its balance are the same to the last bit. Settled (1) when the answer is one of
-// the two and its balance is within half a cent in money; 0 leaves the rest to
-// the full proof, with *coefficient and *rest_value set.
+// made for the double nearest the closed form's answer, which the answer is but
+// for the rare answer near a rounding's midpoint. Each run is the same
+// operations as balance_proof's, so the answer and its balance are the same to
+// the last bit; only operations whose result is known exactly are left out (a
+// run of zeros, and adding zero to a positive number). Settled (1) when the
+// answer is the guess and its balance is within half a cent in money; 0 leaves
+// the rest to the full proof, with *coefficient and *rest_value set.
 int proof_even_amount(const Terms &rest, double Terms::*amount, long double *coefficient,
                       long double *rest_value, double *value) {
     int64_t whole = balance_whole(rest.n);
@@ -183,51 +184,57 @@ int proof_even_amount(const Terms &rest, double Terms::*amount, long double *coe
     bool of_pmt = amount == &Terms::pmt;
     long double estimate = of_pmt ? -(pv * lead + fv * discount) / (adv * lead + annuity)
                                   : -((pv + adv * pmt) * lead + pmt * annuity) / discount;
-    double low = double(estimate);
-    if ((long double)low > estimate) low = std::nextafter(low, -INFINITY);
-    double high = std::nextafter(low, INFINITY);
-    bool guessed = std::isfinite(estimate) && std::isfinite(low) && std::isfinite(high);
-    // The runs: the coefficient (the amount 1, the others 0), the rest (the amount
-    // 0), and the amount at low and at high; each starts from its fv, pays its pmt.
-    constexpr int count = 4;
-    double start[count], pay[count], loan[count];
-    Terms unit = rest;
-    unit.pv = unit.pmt = unit.fv = 0;
-    unit.*amount = 1;
-    const Terms *runs[count] = {&unit, &rest, &rest, &rest};
-    double amounts[count] = {1, rest.*amount, low, high};
-    for (int j = 0; j < count; j++) {
-        Terms t = *runs[j];
-        if (j >= 2) t.*amount = amounts[j];
-        start[j] = t.fv;
-        pay[j] = t.pmt;
-        loan[j] = t.pv;
-    }
-    long double v = 1 / (1 + r), acc[count];
-    for (int j = 0; j < count; j++) acc[j] = start[j];
+    double guess = double(estimate);
+    // The runs, discounted back from the balloon: the coefficient (the amount 1,
+    // the others 0), the rest (the amount 0) and the guess. of_pmt: unit from 0
+    // paying 1, rest from fv paying 0 (all zeros when fv is), guess from fv
+    // paying guess. Else: unit from 1 paying 0 (positive throughout), rest from 0
+    // paying pmt, guess from guess paying pmt.
+    long double v = 1 / (1 + r);
+    long double unit = of_pmt ? 0 : 1, back = of_pmt ? fv : 0, at = of_pmt ? fv : guess;
+    long double unit_pay = of_pmt ? 1 : 0, back_pay = of_pmt ? 0 : pmt,
+                at_pay = of_pmt ? guess : pmt;
+    bool back_zero = of_pmt && fv == 0; // (0 + 0) v is +0 from the first period on
+    if (back_zero) back = 0;
     for (int64_t k = whole; k > paid; k--) { // paid in advance: no payment
-        for (int j = 0; j < count; j++) acc[j] = (acc[j] + 0.0L) * v;
+        unit = of_pmt ? (unit + 0.0L) * v : unit * v;
+        if (!back_zero) back = (back + 0.0L) * v;
+        at = (at + 0.0L) * v;
     }
-    long double pays[count];
-    for (int j = 0; j < count; j++) pays[j] = pay[j];
-    for (int64_t k = paid; k >= 1; k--) {
-        for (int j = 0; j < count; j++) acc[j] = (acc[j] + pays[j]) * v;
+    if (of_pmt && back_zero) {
+        for (int64_t k = paid; k >= 1; k--) {
+            unit = (unit + unit_pay) * v;
+            at = (at + at_pay) * v;
+        }
+    } else if (of_pmt) {
+        for (int64_t k = paid; k >= 1; k--) {
+            unit = (unit + unit_pay) * v;
+            back = (back + back_pay) * v;
+            at = (at + at_pay) * v;
+        }
+    } else {
+        for (int64_t k = paid; k >= 1; k--) {
+            unit = unit * v;
+            back = (back + back_pay) * v;
+            at = (at + at_pay) * v;
+        }
     }
-    long double end[count];
-    for (int j = 0; j < count; j++) {
-        long double b = loan[j] + (long double)rest.in->adv_pmts * pay[j];
+    // The loan's end of each run: its pv and the advance payments, with the odd
+    // fraction's simple interest.
+    const long double loans[3] = {0, pv, pv}, pays[3] = {unit_pay, back_pay, at_pay};
+    const long double tails[3] = {unit, back, at};
+    long double end[3];
+    for (int j = 0; j < 3; j++) {
+        long double b = (double)loans[j] + (long double)rest.in->adv_pmts * (double)pays[j];
         b = b + b * r * odd;
-        end[j] = b + acc[j];
+        end[j] = b + tails[j];
     }
     *coefficient = end[0];
     *rest_value = end[1];
-    if (!guessed || end[0] == 0) return 0;
+    if (!std::isfinite(estimate) || !std::isfinite(guess) || end[0] == 0) return 0;
     *value = double(-end[1] / end[0]);
-    for (int j = 2; j < count; j++) {
-        if (std::memcmp(value, &amounts[j], sizeof *value) != 0) continue;
-        return std::isfinite(end[j]) && fabsl(end[j]) <= balance_half_cent * discount;
-    }
-    return 0;
+    if (std::memcmp(value, &guess, sizeof guess) != 0) return 0;
+    return std::isfinite(end[2]) && fabsl(end[2]) <= balance_half_cent * discount;
 }
 
 // The rule of an amount's proof: the balance at the amount within half a cent in
