@@ -184,7 +184,8 @@ int proof_even_amount(const Terms &rest, double Terms::*amount, long double *coe
     bool of_pmt = amount == &Terms::pmt;
     long double estimate = of_pmt ? -(pv * lead + fv * discount) / (adv * lead + annuity)
                                   : -((pv + adv * pmt) * lead + pmt * annuity) / discount;
-    double guess = double(estimate);
+    bool guessed = fabsl(estimate) <= DBL_MAX; // not NaN, and held by a double
+    double guess = guessed ? double(estimate) : 0;
     // The runs, discounted back from the balloon: the coefficient (the amount 1,
     // the others 0), the rest (the amount 0) and the guess. of_pmt: unit from 0
     // paying 1, rest from fv paying 0 (all zeros when fv is), guess from fv
@@ -231,7 +232,7 @@ int proof_even_amount(const Terms &rest, double Terms::*amount, long double *coe
     }
     *coefficient = end[0];
     *rest_value = end[1];
-    if (!std::isfinite(estimate) || !std::isfinite(guess) || end[0] == 0) return 0;
+    if (!guessed || end[0] == 0) return 0;
     *value = double(-end[1] / end[0]);
     if (std::memcmp(value, &guess, sizeof guess) != 0) return 0;
     return std::isfinite(end[2]) && fabsl(end[2]) <= balance_half_cent * discount;
