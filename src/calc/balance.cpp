@@ -1,9 +1,12 @@
 // The solver's balances and their proof. Sections: [balances] the schedule's end
 // balance in both payment forms, in double, for the root search; [proof] the same
 // balances run period by period in long double, as the schedules run them, to
-// check every answer before it is given.
+// check every answer before it is given; the runs an amount needs go side by
+// side in one loop, each the same operations as alone.
 //
-// Invariants: nothing here writes anything but its own locals. Every evaluation
+// Invariants: nothing here writes anything but its own locals. A run made beside
+// others, or with a step whose result is known exactly left out, gives the same
+// bits as balance_proof gives it alone, so the proof accepts and refuses alike. Every evaluation
 // for a positive rate may be discounted over the whole periods (divided by
 // (1 + r)^N): the sign and the roots stay, and no power of 1 + r overflows. pv,
 // pmt and fv enter the balance linearly.
