@@ -10,7 +10,10 @@ into a folder of the work directory, never into the tree. The answers of the two
 are compared before anything is timed.
 
   batch_vs_formulajs.py --program build-perf/vornek --work build-perf [--runs 20]
-      [--piped 100000 1000000] [--piped-runs 7]
+      [--piped 100000 1000000] [--piped-runs 7] [--baseline OTHER-VORNEK]
+
+--baseline adds another vornek (an earlier build, say) to the piped runs, in the
+same alternation, so that a change is measured before and after beside node.
 """
 import argparse
 import json
@@ -99,6 +102,7 @@ def main():
     p.add_argument("--lines", type=int, default=1000)
     p.add_argument("--piped", type=int, nargs="*", default=[100000, 1000000])
     p.add_argument("--piped-runs", type=int, default=7)
+    p.add_argument("--baseline", help="another vornek to run beside in the piped runs")
     a = p.parse_args()
     program = os.path.abspath(a.program)
     work = os.path.abspath(a.work)
@@ -149,7 +153,8 @@ def main():
         print(f"{name:44} {mean * 1000:7.1f}ms {dev * 1000:6.1f}ms {least * 1000:7.1f}ms"
               f"  ({runs} runs, {how})")
     if folder:
-        piped(program, work, folder, a.piped, a.piped_runs)
+        baseline = os.path.abspath(a.baseline) if a.baseline else None
+        piped(program, work, folder, a.piped, a.piped_runs, baseline)
     return 0
 
 # Seconds one shell command takes, its output thrown away.
@@ -159,7 +164,7 @@ def once(command):
     return time.perf_counter() - start
 
 # The larger counts through a pipe: vornek and node alternately, medians.
-def piped(program, work, folder, counts, runs):
+def piped(program, work, folder, counts, runs, baseline=None):
     quoted = lambda s: "'" + s.replace("'", "'\\''") + "'"
     script = os.path.join(work, "bench-batch-formulajs-pipe.js")
     with open(script, "w") as f:
@@ -168,7 +173,8 @@ def piped(program, work, folder, counts, runs):
     node = f"NODE_PATH={quoted(env['NODE_PATH'])} node {quoted(script)}"
     print()
     print(f"Through a pipe, alternating, {runs} runs each:")
-    print(f"{'lines':>9} {'vornek median':>14} {'node median':>12} {'ratio':>6}")
+    print(f"{'lines':>9} {'vornek median':>14} {'node median':>12} {'ratio':>6}"
+          + (f" {'baseline median':>16} {'ratio':>6}" if baseline else ""))
     for count in counts:
         lines_file = os.path.join(work, f"bench-batch-lines-{count}.txt")
         with open(lines_file, "w") as f:
@@ -180,12 +186,23 @@ def piped(program, work, folder, counts, runs):
                                 capture_output=True, text=True).stdout.split()
         assert len(ours) == count and len(theirs) == count, "an answer is missing"
         worst = max(abs(float(x) - float(y)) / abs(float(y)) for x, y in zip(ours, theirs))
-        ours_t, theirs_t = [], []
+        if baseline:
+            before = subprocess.run(f"cat {quoted(lines_file)} | {quoted(baseline)} solve -",
+                                    shell=True, check=True, capture_output=True,
+                                    text=True).stdout.split()
+            assert before == ours, "the baseline's answers differ"
+        ours_t, theirs_t, base_t = [], [], []
         for _ in range(runs):
             ours_t.append(once(f"cat {quoted(lines_file)} | {quoted(program)} solve -"))
             theirs_t.append(once(f"cat {quoted(lines_file)} | {node}"))
+            if baseline:
+                base_t.append(once(f"cat {quoted(lines_file)} | {quoted(baseline)} solve -"))
         a, b = statistics.median(ours_t), statistics.median(theirs_t)
-        print(f"{count:9} {a * 1000:12.1f}ms {b * 1000:10.1f}ms {a / b:6.2f}"
+        more = ""
+        if baseline:
+            c = statistics.median(base_t)
+            more = f" {c * 1000:14.1f}ms {c / b:6.2f}"
+        print(f"{count:9} {a * 1000:12.1f}ms {b * 1000:10.1f}ms {a / b:6.2f}{more}"
               f"  (answers agree to a relative {worst:.1e})")
         os.unlink(lines_file)
 

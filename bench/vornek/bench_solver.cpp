@@ -124,16 +124,17 @@ void BM_PeriodsNearTheMostAtInterest(benchmark::State &state) {
 }
 BENCHMARK(BM_PeriodsNearTheMostAtInterest)->Unit(benchmark::kMillisecond);
 
-// pv, pmt and fv of a loan of the most periods at 0.01 % a period: each runs the
-// schedule four times in long double (the rest, the unit, the answer and the
-// answer's next double).
+// pv, pmt and fv of a loan of the most periods at 0.01 % a period, and at
+// -0.01 %: the schedule's runs in long double (the rest, the unit, the answer and
+// the answer's next double) side by side in one pass, or two where the answer
+// enters the first period's balance (pmt, and pv below zero).
 void BM_AmountAtTheMostPeriods(benchmark::State &state) {
     calc_defaults();
     int reg = int(state.range(0));
     regs.n = double(solve_periods_max);
-    regs.i = 0.01;
+    regs.i = state.range(1) ? -0.01 : 0.01;
     regs.pv = -1e6;
-    regs.pmt = 101.00463;
+    regs.pmt = state.range(1) ? 5.0 : 101.00463;
     regs.fv = 0;
     for (auto _ : state) {
         SolveAnswer a = solve_tvm(solve_inputs(regs, settings, factors, cash_flows), reg);
@@ -142,9 +143,12 @@ void BM_AmountAtTheMostPeriods(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_AmountAtTheMostPeriods)
-    ->Arg(solve_pv)
-    ->Arg(solve_pmt)
-    ->Arg(solve_fv)
+    ->Args({solve_pv, 0})
+    ->Args({solve_pmt, 0})
+    ->Args({solve_fv, 0})
+    ->Args({solve_pv, 1})
+    ->Args({solve_pmt, 1})
+    ->Args({solve_fv, 1})
     ->Unit(benchmark::kMillisecond);
 
 // i of a loan of the most periods whose payment fits 0 % (the balance is tried

@@ -53,9 +53,21 @@ bool balance_tables_finite(const SolveInputs &in, int64_t last);
 // discounted instead with present set and r > 0.
 Proof balance_proof(const Terms &t, bool present);
 
+// Run two schedules of the same n, rate and payment mode at once, each to the
+// same bits as balance_proof gives it; the gross size of the first only.
+void balance_proof_two(const Terms &first, const Terms &second, bool present, Proof out[2]);
+
 // Tell whether the amount of a register leaves the balance within half a cent of
 // zero in money, or as near as a change in its last digit can bring it.
 bool balance_proof_amount(Terms t, double Terms::*amount);
+
+// What balance_amount found: the amount, proved; none fits; or it fails its proof.
+enum BalanceAmount { balance_fits, balance_none, balance_unproved };
+
+// Find the amount (pv, pmt or fv) that zeroes the balance of the other terms, in
+// long double from the schedule run with it 0 and of it alone, and prove it as
+// balance_proof_amount does: *value and balance_fits, or why not.
+int balance_amount(Terms rest, double Terms::*amount, double *value);
 
 // Tell whether a rate's balance is within half a cent of zero in five million of its amounts.
 bool balance_proof_rate(Proof p);

@@ -69,22 +69,17 @@ const char *solve_unusable(const SolveInputs &in, int reg) {
 // both run period by period in long double, and prove it.
 const char *solve_amount(const SolveInputs &in, int reg, double *result) {
     Terms rest = {in.n, in.i / 100, in.pv, in.pmt, in.fv, true, &in};
-    Terms unit = {in.n, in.i / 100, 0, 0, 0, false, &in};
     double Terms::*amount = reg == solve_pv    ? &Terms::pv
                             : reg == solve_pmt ? &Terms::pmt
                                                : &Terms::fv;
-    rest.*amount = 0;
-    unit.*amount = 1;
-    bool present = rest.r > 0;
-    long double coefficient = balance_proof(unit, present).value;
-    double value = double(-balance_proof(rest, present).value / coefficient);
-    if (coefficient == 0 || !std::isfinite(value)) {
+    double value = 0;
+    int found = balance_amount(rest, amount, &value);
+    if (found == balance_none) {
         return reg == solve_pv    ? "no present value fits"
                : reg == solve_pmt ? "no payment fits"
                                   : "no future value fits";
     }
-    rest.*amount = value;
-    if (!balance_proof_amount(rest, amount)) return unproved;
+    if (found == balance_unproved) return unproved;
     *result = value + 0.0; // no negative zero
     return nullptr;
 }

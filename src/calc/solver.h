@@ -27,9 +27,10 @@ enum SolveRegister { solve_n, solve_i, solve_pv, solve_pmt, solve_fv };
 // The most periods a schedule may run, in every payment mode and wherever n comes
 // from: a register given or computed, a schedule, the command line. Beyond it
 // every part of the calculator refuses with solve_periods_why, before any work.
-// The slowest solve at this many periods runs its schedule four times in long
-// double: about 1 ms natively (bench/vornek/bench_solver.cpp), and under 50 ms
-// in the web build too, whose long double is done in software.
+// The slowest solve at this many periods runs its schedule in long double four
+// times over, two runs side by side in each of two passes: about 1 ms natively
+// (bench/vornek/bench_solver.cpp), and under 50 ms in the web build too, whose
+// long double is done in software.
 constexpr long long solve_periods_max = 100000;
 // The words of that refusal.
 constexpr const char *solve_periods_why = "too many periods";

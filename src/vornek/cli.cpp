@@ -691,7 +691,6 @@ static int cli_run(int count, char **arguments, FILE *out, FILE *err) {
     int tool_status =
         cli.command == command_solve ? cli_tools_solve(count, arguments, out, err) : -1;
     if (tool_status >= 0) return tool_status;
-    calc_defaults();
     // A batch line after one that gave only registers and rates needs only those
     // set back; the rest of the state is still the defaults.
     if (batch.on && !batch.touched) {
