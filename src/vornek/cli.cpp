@@ -538,10 +538,20 @@ static int cli_yield_tool(double *value) {
     return 0;
 }
 
+// Whole numbers below this print as plain digits: 2^53, up to which every
+// integer is a double.
+constexpr double cli_whole_max = 9007199254740992.0;
+
 // Print a number as the shortest text that reads back as the same number.
 static void cli_print_number(double value) {
     char text[numtext_room + 1];
-    char *end = numtext_shortest(text, text + numtext_room, value);
+    char *end = nullptr;
+    // A whole number as its digits (100000, never 1e+05) while every one of them
+    // is exact; otherwise the shortest text.
+    if (value == std::trunc(value) && std::fabs(value) < cli_whole_max && value != 0)
+        end = text + snprintf(text, sizeof text, "%.0f", value);
+    else
+        end = numtext_shortest(text, text + numtext_room, value);
     *end++ = '\n';
     fwrite(text, 1, size_t(end - text), cli.out);
 }

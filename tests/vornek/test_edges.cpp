@@ -161,7 +161,10 @@ TEST(SolveEdges, RefusalsAndNotes) {
         {{"solve", "fv", "n=3e9", "i=0", "pv=1000", "pmt=-1e-7"}, 1, "", "fv: too many periods"},
         {{"solve", "pv", "n=1e10", "i=0.5", "pmt=-5"}, 1, "", "pv: too many periods"},
         {{"solve", "pmt", "n=2e9", "i=0.01", "pv=-1"}, 1, "", "pmt: too many periods"},
-        {{"solve", "n", "i=0", "pv=-100000", "pmt=1"}, 0, "1e+05\n", ""},
+        {{"solve", "n", "i=0", "pv=-100000", "pmt=1"}, 0, "100000\n", ""},
+        // Whole answers print as their digits, as far as every digit is exact.
+        {{"solve", "pv", "n=360", "i=0", "pmt=-1000"}, 0, "360000\n", ""},
+        {{"solve", "pv", "n=1", "i=0", "pmt=-1e20"}, 0, "1e+20\n", ""},
         {{"solve", "n", "i=0", "pv=-100001", "pmt=1"}, 1, "", "n: too many periods"},
         {{"schedule", "payment", "--csv", "n=100001", "i=0.5", "pv=-1000", "pmt=5.1"},
          1,
