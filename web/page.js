@@ -894,15 +894,14 @@ if (typeof WebAssembly !== 'object') {
 
 // Kept for offline use once loaded over HTTP (a page opened as a file has none):
 // the service worker is registered once the first frame is up, at idle, and
-// asked to keep this page's files and then the other program's (not when the
-// user asked the browser to save data: that one is kept when its page is opened).
+// asked to keep this page's files; the other program's page is kept when it is
+// opened, so a visit of one page downloads nothing of the other.
 function vkKeepForOffline() {
   if (!('serviceWorker' in navigator) || location.protocol === 'file:') return;
   const idle = window.requestIdleCallback || ((f) => setTimeout(f, 100));
   idle(() => {
     navigator.serviceWorker.register('sw.js').then(() => navigator.serviceWorker.ready).then((reg) => {
-      const saveData = Boolean(navigator.connection && navigator.connection.saveData);
-      reg.active.postMessage({ page: vkProgram, other: !saveData });
+      reg.active.postMessage({ page: vkProgram });
     }).catch(() => { /* refused: the page works online */ });
   }, { timeout: 1000 });
 }

@@ -1,14 +1,14 @@
 // The service worker of the tutorial and the calculator: it keeps the files of
-// both pages in a cache so that both work offline and can be installed as an
-// app, without a second download on a first visit. Nothing is fetched at
-// install: once a page has shown its first frame it asks, at idle, for its own
-// files, which come from the browser's HTTP cache where they are already, and
-// then for the other program's (unless the user asked the browser to save
-// data); a page opened is kept as it loads. Each request goes to the network
-// first (so an update shows at once when online) and is answered from the
-// cache when the network fails; every answer from the network for a file of
-// the pages refreshes the cache. The manifest is read only to install, online,
-// and is not kept.
+// each page in a cache once that page has been opened, so that it works offline
+// and can be installed as an app, without a second download. Nothing is fetched
+// at install: once a page has shown its first frame it asks, at idle, for its
+// own files, which come from the browser's HTTP cache where they are already;
+// the other program is kept only when its own page is opened, so a visit of one
+// page fetches nothing of the other. Each request goes to the network first (so
+// an update shows at once when online) and is answered from the cache when the
+// network fails; every answer from the network for a file of the pages
+// refreshes the cache. The manifest is read only to install, online, and is not
+// kept.
 'use strict';
 
 const vkCache = 'vornek-web-2';
@@ -41,25 +41,25 @@ self.addEventListener('activate', (e) => {
     .then(() => self.clients.claim()));
 });
 
-// Keep the files not kept yet, one after the other; mode 'force-cache' takes
-// them from the browser's HTTP cache when it holds them.
-async function vkKeep(files, mode) {
+// Keep the files not kept yet, one after the other, taken from the browser's
+// HTTP cache where the page's load has just put them.
+async function vkKeep(files) {
   const cache = await caches.open(vkCache);
   for (const name of files) {
     if (await cache.match(name)) continue;
     try {
-      const response = await fetch(name, { cache: mode });
+      const response = await fetch(name, { cache: 'force-cache' });
       if (response.ok) await cache.put(name, response);
     } catch (e) { /* offline: kept when next loaded */ }
   }
 }
 
-// A page's first frame is up: its own files, then the other program's.
+// A page's first frame is up: keep its own files, and nothing of the other
+// program, which is kept when its page is opened.
 self.addEventListener('message', (e) => {
-  const { page, other } = e.data || {};
+  const { page } = e.data || {};
   if (!vkPages[page]) return;
-  const rest = other ? vkPages[page === 'vornek' ? 'vktutor' : 'vornek'] : [];
-  e.waitUntil(vkKeep(vkPages[page], 'force-cache').then(() => vkKeep(rest, 'default')));
+  e.waitUntil(vkKeep(vkPages[page]));
 });
 
 self.addEventListener('fetch', (e) => {

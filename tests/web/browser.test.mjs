@@ -744,21 +744,60 @@ test('the browser keeps its own shortcuts, and the bar and the focus are in sigh
   await page.close();
 });
 
-test('after a first visit both pages work offline', async () => {
+// The files each page loads, as the page's markup and script name them: what it
+// needs to work offline; and the files of the other program, by address.
+const pageFiles = {
+  'index.html': ['icon.svg', 'index.html', 'page.css', 'page.js', 'vktutor.js', 'vktutor.wasm'],
+  'vornek.html': ['icon.svg', 'page.css', 'page.js', 'phone.css', 'phone.js', 'vornek.html', 'vornek.js', 'vornek.wasm'],
+};
+const otherProgram = { 'index.html': /^\/(vornek\.|phone\.)/, 'vornek.html': /^\/(index\.html|vktutor\.)/ };
+
+// The names of the files the service worker has kept, sorted, once it holds at
+// least count of them and a second more has passed (for anything kept after).
+async function keptFiles(page, count) {
+  return page.evaluate(async (count) => {
+    await navigator.serviceWorker.ready;
+    const names = async () => {
+      const stores = await caches.keys();
+      if (!stores.length) return [];
+      const kept = await (await caches.open(stores[0])).keys();
+      return kept.map((r) => new URL(r.url).pathname.slice(1)).sort();
+    };
+    for (let k = 0; k < 200 && (await names()).length < count; k++) await new Promise((r) => setTimeout(r, 50));
+    await new Promise((r) => setTimeout(r, 1000));
+    return names();
+  }, count);
+}
+
+// Go to a page while the server is down and see its first screen.
+async function offline(page, base, path) {
+  await page.goto(base + path);
+  await page.waitForFunction(() => window.vk && vk.stats.frames > 0 && vk.waiter, { timeout: 20000 });
+  assert.equal(await page.evaluate(() => vk.failed), undefined, path);
+}
+
+for (const [address, file] of [['', 'index.html'], ['vornek.html', 'vornek.html']]) {
+  test(`after a visit of only ${file} it works offline and nothing of the other program was fetched`, async () => {
+    const own = await serve(webDir);
+    const page = await openPage(address, { width: 1280, height: 800 }, own.url);
+    assert.deepEqual(await keptFiles(page, pageFiles[file].length), pageFiles[file]);
+    assert.deepEqual(Object.keys(own.stats.files).filter((name) => otherProgram[file].test(name)), []);
+    own.close();
+    await offline(page, own.url, file);
+    await page.close();
+  });
+}
+
+test('after a visit of each page both pages work offline', async () => {
   const own = await serve(webDir);
   const page = await openPage('vornek.html', { width: 1280, height: 800 }, own.url);
-  await page.evaluate(async () => {
-    await navigator.serviceWorker.ready;
-    const cache = await caches.open((await caches.keys())[0]);
-    for (let k = 0; k < 200 && (await cache.keys()).length < 11; k++) await new Promise((r) => setTimeout(r, 50));
-  });
-  assert.equal(await page.evaluate(async () => (await caches.open((await caches.keys())[0])).keys().then((k) => k.length)), 11);
+  await keptFiles(page, pageFiles['vornek.html'].length);
+  await page.goto(own.url + 'index.html');
+  await page.waitForFunction(() => window.vk && vk.stats.frames > 0 && vk.waiter, { timeout: 20000 });
+  const both = [...new Set([...pageFiles['index.html'], ...pageFiles['vornek.html']])].sort();
+  assert.deepEqual(await keptFiles(page, both.length), both);
   assert.match(await page.evaluate(() => document.querySelector('link[rel=manifest]').href), /manifest\.webmanifest$/);
   own.close();
-  for (const path of ['vornek.html', 'index.html']) {
-    await page.goto(own.url + path);
-    await page.waitForFunction(() => window.vk && vk.stats.frames > 0 && vk.waiter, { timeout: 20000 });
-    assert.equal(await page.evaluate(() => vk.failed), undefined);
-  }
+  for (const path of ['vornek.html', 'index.html', '']) await offline(page, own.url, path);
   await page.close();
 });
