@@ -8,10 +8,10 @@
 // (the menu item chosen, the display line's value); it rings the bell as the user
 // chose, offers what was printed, scales the screen to the room left, says so
 // when the program cannot be loaded, and registers the service worker that keeps
-// the pages for offline use. At the tutorial's normal end it goes on to the
-// calculator. Everything that reaches the page from the program, the address or
-// the storage is written as text, never as markup. The program reaches the page
-// only through the routines on Module below.
+// each page for offline use once it is opened. At the tutorial's normal end it
+// goes on to the calculator. Everything that reaches the page from the program,
+// the address or the storage is written as text, never as markup. The program
+// reaches the page only through the routines on Module below.
 'use strict';
 
 const vkRows = 25;

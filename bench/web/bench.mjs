@@ -7,9 +7,9 @@
 // Beside each page, alternating in the same run, a minimal page that shows the
 // same first 80 x 25 text in the same colours (its rows written by a script of
 // its own, styled by the same page.css, timed the same way); and a first visit's bytes over the wire (the service worker on,
-// a server whose answers may be kept, as a static host's are) against the
-// page's own files: up to the page's own files kept, and after the other
-// program was kept at idle. Where a first frame's time goes is given as the
+// a server whose answers may be kept, as a static host's are, until the page's
+// files are kept and a moment after) against the page alone, and how many of
+// them were the other program's. Where a first frame's time goes is given as the
 // moments it passes: the page's files arrived, the scripts run, the
 // WebAssembly instantiated, the program's main begun, the frame drawn.
 //   node bench/web/bench.mjs [--runs N]   (VK_WEB_DIR: the web build, default build-web)
@@ -74,13 +74,13 @@ function minimalPages(screens) {
   return dir;
 }
 
-// The bytes a server sent for a page's visit once it is done: in all, and for
+// The bytes a server sent for a page's visit once done(arg) holds: in all, and for
 // the files of the page's own program (the pages' shared files, the icon).
-async function visitBytes(page, server, path, done, other) {
+async function visitBytes(page, server, path, done, other, arg) {
   server.stats.files = {};
   const start = server.stats.bytes;
   await page.goto(server.url + path);
-  await page.waitForFunction(done, { polling: 20, timeout: 20000 });
+  await page.waitForFunction(done, { polling: 20, timeout: 20000 }, arg);
   await new Promise((r) => setTimeout(r, 500));
   const own = Object.entries(server.stats.files).filter(([name]) => !other.test(name)).reduce((a, [, b]) => a + b, 0);
   return { own, all: server.stats.bytes - start };
@@ -172,10 +172,11 @@ try {
   const visits = {};
   for (const path of ['', 'vornek.html']) {
     const other = path ? /^\/(index\.html|vktutor\.)/ : /^\/(vornek\.|phone\.)/;
-    const kept = () => caches.keys().then((k) => k.length ? caches.open(k[0]).then((c) => c.keys()).then((r) => r.length >= 11) : false);
+    const files = path ? 8 : 6;
+    const kept = (n) => caches.keys().then((k) => k.length ? caches.open(k[0]).then((c) => c.keys()).then((r) => r.length >= n) : false);
     let context = await browser.createBrowserContext();
     let page = await context.newPage();
-    const withWorker = await visitBytes(page, keepable, path, kept, other);
+    const withWorker = await visitBytes(page, keepable, path, kept, other, files);
     await context.close();
     context = await browser.createBrowserContext();
     page = await context.newPage();
@@ -242,8 +243,8 @@ try {
       Object.entries(at).map(([name, t]) => `${name} ${ms(median(t))}`).join(', '));
   for (const [path, v] of Object.entries(visits))
     console.log(`First visit to ${path || 'index.html'}, bytes over the wire: the page alone ${v.alone}; with the ` +
-      `service worker, for its own files ${v.withWorker.own} (${(v.withWorker.own / v.alone).toFixed(2)}x, aim ` +
-      `at most 1.25), with the other program kept at idle too ${v.withWorker.all} (${(v.withWorker.all / v.alone).toFixed(2)}x)`);
+      `service worker, once its files are kept, ${v.withWorker.all} (${(v.withWorker.all / v.alone).toFixed(2)}x, aim ` +
+      `at most 1.25), of them the other program's ${v.withWorker.all - v.withWorker.own}`);
   console.log(`Key event to updated rows, menu bar Down/Up (${keyRounds} keys): median ${ms(median(menu))}, ` +
     `95th percentile ${ms(p95(menu))}, slowest ${ms(Math.max(...menu))}`);
   console.log(`Key event to updated rows, lesson 3 schedule Home/End (${keyRounds} keys): median ` +
