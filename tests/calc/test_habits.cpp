@@ -14,44 +14,18 @@
 
 #include "calc/calc.h"
 #include "calc/state.h"
+#include "press_keys.h"
 
 namespace {
 
-// Keys of a case: 'E' is Enter, '<' Backspace, "{k}" the register key Fk.
+// Keys of a case: 'E' is Enter (see press_keys.h).
 std::vector<KeyCode> keys_of(const std::string &text) {
-    std::vector<KeyCode> keys;
-    for (size_t k = 0; k < text.size(); k++) {
-        char ch = text[k];
-        if (ch == '{') {
-            keys.push_back(kc_f1 - (text[k + 1] - '1'));
-            k += 2;
-        } else if (ch == 'E')
-            keys.push_back(kc_enter);
-        else if (ch == '<')
-            keys.push_back(kc_bs);
-        else
-            keys.push_back(KeyCode(ch));
-    }
-    return keys;
-}
-
-// 1 for the status letters, which the calculator's loop hands to setting_key.
-int is_setting(KeyCode k) {
-    return k == 'd' || k == 'a' || k == 'g' || k == 'h' || k == 'k' || k == 't' || k == 'p' ||
-           k == 'A';
+    return press_keys_of(text, 'E', '\0');
 }
 
 // Apply keys as the calculator's loop does; count error boxes and bells.
 void press(const std::vector<KeyCode> &keys, int *failed, int *refused) {
-    for (KeyCode k : keys) {
-        if (!entry_keeps_number(k)) entry_end_number();
-        int item = 0;
-        EntryResult r = k <= kc_f1 && k >= kc_f8 && !entry.recall ? entry_fin_key(kc_f1 - k)
-                        : is_setting(k)                           ? setting_key(k, &item)
-                                                                  : entry_key(k);
-        *failed += r == entry_failed;
-        *refused += r == entry_refused;
-    }
+    press_keys(keys, failed, refused);
 }
 
 // The display line's text of a value: a blank, then right-aligned in 16.

@@ -13,30 +13,13 @@
 
 #include "calc/calc.h"
 #include "calc/state.h"
+#include "press_keys.h"
 
 namespace {
 
-// Keys of a case: 'E' is Enter, '<' Backspace, "{k}" the register key Fk, and
-// '|' any key of the calculator the core does not take (an editor, a view).
-constexpr KeyCode other_key = -1000;
-
+// Keys of a case: 'E' is Enter (see press_keys.h).
 std::vector<KeyCode> keys_of(const std::string &text) {
-    std::vector<KeyCode> keys;
-    for (size_t k = 0; k < text.size(); k++) {
-        char ch = text[k];
-        if (ch == '{') {
-            keys.push_back(kc_f1 - (text[k + 1] - '1'));
-            k += 2;
-        } else if (ch == 'E')
-            keys.push_back(kc_enter);
-        else if (ch == '<')
-            keys.push_back(kc_bs);
-        else if (ch == '|')
-            keys.push_back(other_key);
-        else
-            keys.push_back(KeyCode(ch));
-    }
-    return keys;
+    return press_keys_of(text, 'E', '\0');
 }
 
 // The display line's text of a value: a blank, then right-aligned in 16.
@@ -54,18 +37,9 @@ struct KeyCase {
     int refused;         // keys that sounded the bell
 };
 
-// Apply keys as the calculator's loop does: any key that does not go on with a
-// typed number ends it first; a register key goes to the register routine
-// unless it follows "R".
+// Apply keys as the calculator's loop does.
 void press(const std::vector<KeyCode> &keys, int *failed, int *refused) {
-    for (KeyCode k : keys) {
-        if (!entry_keeps_number(k)) entry_end_number();
-        if (k == other_key) continue;
-        EntryResult r =
-            k <= kc_f1 && k >= kc_f8 && !entry.recall ? entry_fin_key(kc_f1 - k) : entry_key(k);
-        *failed += r == entry_failed;
-        *refused += r == entry_refused;
-    }
+    press_keys(keys, failed, refused);
 }
 
 // The registers every case starts from.

@@ -17,37 +17,14 @@
 #include "calc/shell.h"
 #include "calc/state.h"
 #include "calc/storage.h"
+#include "press_keys.h"
 
 namespace {
 
-// Keys of a case: '#' is Enter, "{k}" the register key Fk, ' ' nothing (for
-// reading); every other character is its own key.
-std::vector<KeyCode> keys_of(const std::string &text) {
-    std::vector<KeyCode> keys;
-    for (size_t k = 0; k < text.size(); k++) {
-        char ch = text[k];
-        if (ch == '{') {
-            keys.push_back(kc_f1 - (text[k + 1] - '1'));
-            k += 2;
-        } else if (ch == '#') {
-            keys.push_back(kc_enter);
-        } else if (ch != ' ') {
-            keys.push_back(KeyCode(ch));
-        }
-    }
-    return keys;
-}
-
-// Apply keys as the calculator's loop does.
+// Apply the keys of a text as the calculator's loop does; '#' is Enter, since
+// 'E' is a key here (see press_keys.h).
 void press(const std::string &text, int *failed, int *refused) {
-    for (KeyCode k : keys_of(text)) {
-        if (!entry_keeps_number(k)) entry_end_number();
-        EntryResult r = k <= kc_f1 && k >= kc_f8 && !entry.recall && !sto_entry.waiting
-                            ? entry_fin_key(kc_f1 - k)
-                            : entry_key(k);
-        *failed += r == entry_failed;
-        *refused += r == entry_refused;
-    }
+    press_keys(press_keys_of(text, '#', ' '), failed, refused);
 }
 
 // The display line's text of a value: a blank, then right-aligned in 16.
