@@ -12,6 +12,8 @@
 #include "vornek/saver.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -99,14 +101,25 @@ static void saver_run() {
 }
 
 // Start the thread and its pipe; 0 when the thread cannot be made. The lock is held.
+// The thread starts with every signal blocked but the faults of its own, so
+// that the terminal's signals (an end, a stop, a new size) always reach the key
+// loop's thread, whose waits they wake.
 static int saver_start() {
     if (saver.pipe[0] < 0 && pipe2(saver.pipe, O_CLOEXEC | O_NONBLOCK) != 0)
         saver.pipe[0] = saver.pipe[1] = -1;
+    sigset_t blocked, before;
+    sigfillset(&blocked);
+    for (int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT})
+        sigdelset(&blocked, fault);
+    pthread_sigmask(SIG_BLOCK, &blocked, &before);
+    int made = 1;
     try {
         saver.thread = std::thread(saver_run);
     } catch (const std::system_error &) {
-        return 0;
+        made = 0;
     }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    if (!made) return 0;
     saver.started = 1;
     atexit(saver_stop);
     return 1;

@@ -6,7 +6,11 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <dirent.h>
+
 #include <cerrno>
+#include <csignal>
+#include <fstream>
 #include <string>
 
 #include "persist_files.h"
@@ -68,6 +72,37 @@ TEST(Saver, AFailureComesBackAsItsErrno) {
     ASSERT_EQ(saver_take(&err), 1);
     EXPECT_EQ(err, 0);
     EXPECT_EQ(read_bytes(tmp.at("state")), "y\n");
+}
+
+// The writer's thread takes none of the terminal's signals: they go to the key
+// loop's thread, whose waits they wake. Read from each thread's blocked mask.
+TEST(Saver, WriterThreadBlocksTheTerminalsSignals) {
+    TempDir tmp;
+    saver_hand(tmp.at("state"), "z\n");
+    saver_wait();
+    auto blocks = [](const std::string &mask, int sig) {
+        unsigned long long bits = std::stoull(mask, nullptr, 16);
+        return (bits >> (sig - 1)) & 1;
+    };
+    int writers = 0, mains = 0;
+    DIR *tasks = opendir("/proc/self/task");
+    ASSERT_NE(tasks, nullptr);
+    for (dirent *e; (e = readdir(tasks));) {
+        if (e->d_name[0] == '.') continue;
+        std::ifstream status(std::string("/proc/self/task/") + e->d_name + "/status");
+        std::string line, mask;
+        while (std::getline(status, line))
+            if (line.rfind("SigBlk:", 0) == 0) mask = line.substr(7);
+        ASSERT_FALSE(mask.empty());
+        if (blocks(mask, SIGTERM) && blocks(mask, SIGWINCH) && blocks(mask, SIGINT) &&
+            !blocks(mask, SIGSEGV))
+            writers++;
+        else if (!blocks(mask, SIGTERM))
+            mains++;
+    }
+    closedir(tasks);
+    EXPECT_EQ(writers, 1);
+    EXPECT_GE(mains, 1);
 }
 
 } // namespace
