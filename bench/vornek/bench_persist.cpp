@@ -62,6 +62,19 @@ void bench_format_compare(benchmark::State &state) {
 }
 BENCHMARK(bench_format_compare)->Arg(0)->Arg(1);
 
+// What a key whose state is unchanged costs now: the kept fields' bytes and
+// their comparison with the last ones, before any text is made.
+void bench_raw_compare(benchmark::State &state) {
+    bench_state(state);
+    std::string last = persist_raw_kept();
+    for (auto _ : state) {
+        std::string raw = persist_raw_kept();
+        benchmark::DoNotOptimize(raw == last);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(last.size()));
+}
+BENCHMARK(bench_raw_compare)->Arg(0)->Arg(1);
+
 // The text read back into the state.
 void bench_parse(benchmark::State &state) {
     bench_state(state);

@@ -450,6 +450,18 @@ void persist_before_key() {
     if (!entry.typing) persist_stack_before = calc_stack;
 }
 
+// The kept fields' bytes, with the stack as persist_format_kept takes it.
+std::string persist_raw_kept() {
+    CalcStack typed = calc_stack;
+    if (entry.typing) calc_stack = persist_stack_before;
+    std::string raw;
+    for (const PersistField &f : persist_fields)
+        raw.append(static_cast<const char *>(f.place),
+                   size_t(f.count > 0 ? f.count : 1) * persist_stride(f));
+    calc_stack = typed;
+    return raw;
+}
+
 // The kept state as text: while a number is being typed, with the stack as it
 // was before the number began.
 std::string persist_format_kept() {

@@ -51,6 +51,11 @@ void persist_before_key();
 // typed, with the stack as it was before the number began.
 std::string persist_format_kept();
 
+// The bytes of every kept field as persist_format_kept reads them: equal bytes
+// make an equal text, so a shell that finds them unchanged need not make the
+// text again (a full table's text takes a hundred times longer to make).
+std::string persist_raw_kept();
+
 // What reading a state text found.
 struct PersistRead {
     int ok;                             // 1: read; 0: the text cannot be used

@@ -561,8 +561,13 @@ void persist_saved(int err) {
 // or when the last write failed and no retry is under way.
 void persist_hand() {
     if (persist.off || persist.path.empty()) return;
+    // Fields unchanged since the text was last made make the same text.
+    int retry = persist.unsaved && !saver_busy();
+    std::string raw = persist_raw_kept();
+    if (raw == persist.raw && !retry) return;
+    persist.raw = raw;
     std::string text = persist_format_kept();
-    if (text == persist.last && (!persist.unsaved || saver_busy())) return;
+    if (text == persist.last && !retry) return;
     persist.last = text;
     // Written at the place resolved at start (an empty path says so).
     saver_hand(std::string(), text);

@@ -36,6 +36,7 @@ struct Persist {
     int unsaved;      // 1: the last write failed
     int told;         // 1: the box that memory cannot be kept was given
     std::string last; // the text last read or handed to the writer
+    std::string raw;  // the kept fields' bytes when that text was last made
     std::vector<std::vector<std::string>> boxes; // error boxes not yet shown
 };
 extern Persist persist;
