@@ -49,7 +49,7 @@ check_tools() {
 # Every include of the program's own headers points down the layers, and every
 # source file is formatted as .clang-format says.
 check_format() {
-  find src tests bench examples \( -name '*.cpp' -o -name '*.h' \) -print0 2>/dev/null |
+  find src tests bench examples web \( -name '*.cpp' -o -name '*.h' \) -print0 2>/dev/null |
     xargs -0 clang-format --dry-run --Werror
 }
 

@@ -22,5 +22,4 @@ int cli_refuse_word(const char *word, FILE *err) {
 
 // The browser writes no files: a schedule's view offers no CSV key.
 int export_files = 0;
-void export_offer(int) {
-}
+void export_offer(int) {}
