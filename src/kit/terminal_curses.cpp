@@ -232,6 +232,15 @@ int tout_start() {
     leaveok(stdscr, FALSE);
     scrollok(stdscr, FALSE);
     choose_glyphs();
+    // ncursesw takes a screen that has never been given back for one a
+    // low-level program drives, and sends its output after every cursor move:
+    // three writes or more a key. Given back once and taken again here, before
+    // anything is drawn, it sends each update in one write; the first frame is
+    // still drawn whole, cell by cell, on a cleared screen.
+    def_prog_mode();
+    endwin();
+    refresh();
+    clearok(curscr, TRUE);
     return 1;
 }
 
