@@ -366,6 +366,21 @@ void handle_signals() {
     bk_exit(status_hang_up, nullptr);
 }
 
+// Read the bytes poll found on the terminal (revents: its answer for it); 1 when
+// bytes came. End of input or a hang-up ends the program.
+int take_input(short revents) {
+    if (revents & POLLNVAL) hang_up();
+    if (!(revents & (POLLIN | POLLHUP | POLLERR))) return 0;
+    ssize_t n = read(STDIN_FILENO, input + input_len, sizeof input - size_t(input_len));
+    if (n > 0) {
+        input_len += int(n);
+        input_time = now_ms();
+        return 1;
+    }
+    if (n == 0 || (errno != EINTR && errno != EAGAIN)) hang_up();
+    return 0;
+}
+
 // Wait up to timeout_ms (-1: as long as it takes) for bytes from the terminal,
 // acting on signals meanwhile; 1 when bytes came. End of input or a hang-up
 // ends the program.
@@ -390,16 +405,7 @@ int read_input(int timeout_ms) {
             while (read(sig_pipe[0], drain, sizeof drain) > 0) {
             }
         }
-        if (fds[0].revents & POLLNVAL) hang_up();
-        if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
-            ssize_t n = read(STDIN_FILENO, input + input_len, sizeof input - size_t(input_len));
-            if (n > 0) {
-                input_len += int(n);
-                input_time = now_ms();
-                return 1;
-            }
-            if (n == 0 || (errno != EINTR && errno != EAGAIN)) hang_up();
-        }
+        if (take_input(fds[0].revents)) return 1;
     }
 }
 
@@ -560,15 +566,26 @@ int bk_key_waiting() {
 
 // Wait for a key or for fd, the screen shown and signals acted on meanwhile.
 // Bytes from the terminal, or its end, count as a key: the key wait takes them.
+// Bytes the poll finds are read here and then, so the key wait that follows
+// has them without a poll of its own.
 int bk_key_wait_or(int fd) {
     for (;;) {
-        if (bk_key_waiting() || !started) return 1;
+        if (!started || (!sig_end && (waiting || input_len > 0))) return 1;
+        int queued = 0;
+        if (!sig_end && ioctl(STDIN_FILENO, FIONREAD, &queued) == 0 && queued > 0) {
+            take_input(POLLIN);
+            return 1;
+        }
+        bk_present();
         pollfd fds[3] = {{STDIN_FILENO, POLLIN, 0}, {fd, POLLIN, 0}, {sig_pipe[0], POLLIN, 0}};
         int r = poll(fds, sig_pipe[0] >= 0 ? 3 : 2, -1);
         if (r < 0 && errno != EINTR && errno != EAGAIN) return 1;
         if (r <= 0) continue;
         if (fds[1].revents) return 0;
-        if (fds[0].revents) return 1;
+        if (fds[0].revents) {
+            if (!sig_end) take_input(fds[0].revents);
+            return 1;
+        }
         if (fds[2].revents & POLLIN) {
             char drain[64];
             while (read(sig_pipe[0], drain, sizeof drain) > 0) {

@@ -51,6 +51,7 @@ struct Saver {
     int stopped = 0;                 // 1: the thread has been stopped for good
     int stopping = 0;                // 1: the thread is to end once nothing waits
     int pipe[2] = {-1, -1};          // a byte for each write failed: the key wait wakes
+    int signalled = 0;               // 1: bytes may wait in the pipe
     std::thread thread;
 };
 static Saver saver;
@@ -72,6 +73,7 @@ static void saver_note(int err, long long upto) {
         if (write(saver.pipe[1], &byte, 1) < 0) {
             // a full pipe already wakes the wait
         }
+        saver.signalled = 1;
     }
     saver.written.notify_all();
 }
@@ -134,12 +136,13 @@ void saver_hand(const std::string &path, const std::string &text) {
         saver.text = text;
         saver.latest = SaverClock::now();
         // A writer that already holds a text back looks at the time again when
-        // its wait ends: only an idle one is woken.
-        if (!saver.waiting) {
-            saver.first = saver.latest;
-            saver.work.notify_one();
-        }
+        // its wait ends: only an idle one is woken, once the lock is let go, so
+        // that it does not wake only to wait for the lock.
+        int idle = !saver.waiting;
+        if (idle) saver.first = saver.latest;
         saver.waiting = 1;
+        hold.unlock();
+        if (idle) saver.work.notify_one();
         return;
     }
     long long upto = saver.handed;
@@ -163,7 +166,8 @@ int saver_fd() {
 // The outcome of the writes ended since the last call.
 int saver_take(int *err) {
     std::lock_guard<std::mutex> hold(saver.lock);
-    if (saver.pipe[0] >= 0) {
+    if (saver.signalled && saver.pipe[0] >= 0) {
+        saver.signalled = 0;
         char drain[64];
         while (read(saver.pipe[0], drain, sizeof drain) > 0) {
         }
