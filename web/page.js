@@ -215,8 +215,9 @@ function vkFirstFrame() {
 // when the line goes.
 const vkFirst = vkFirstFrame();
 if (vkFirst) {
-  vkScreen.insertBefore(document.importNode(vkFirst.content, true), vkCursor);
-  vk.rows = [...vkScreen.querySelectorAll(':scope > .vk-row')];
+  // The rows alone: the line breaks between them in the page would show here.
+  vk.rows = [...document.importNode(vkFirst.content, true).children];
+  for (const row of vk.rows) vkScreen.insertBefore(row, vkCursor);
   vk.stats.firstFrame = performance.now();
   vk.snapshot = true;
   vk.shown = true;

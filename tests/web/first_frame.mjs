@@ -51,7 +51,8 @@ export async function recordFrames(page) {
       module = m;
       if (m.vkRecorded) return;
       m.vkRecorded = true;
-      window.vkShownRows = { rows: rows(), snapshot: Boolean(vk.snapshot), loading: !document.getElementById('vk-loading').hidden };
+      window.vkShownRows = { rows: rows(), snapshot: Boolean(vk.snapshot), loading: !document.getElementById('vk-loading').hidden,
+        nodes: [...document.getElementById('vk-screen').childNodes].map((n) => n.id || n.className || n.nodeName) };
       const draw = m.vkDraw;
       m.vkDraw = function (...args) {
         const first = !window.vkProgramRows;

@@ -63,7 +63,7 @@ test('each page\'s kept first frame is its program\'s own first frame, and that 
     const where = `${c.page}'s ${c.template} (${c.query || 'index.html'})`;
     assert.ok(shown.snapshot, `${where}: the kept frame is not shown`);
     assert.ok(shown.loading, `${where}: the loading line went before the program's own frame`);
-    assert.equal(shown.rows.length, 25);
+    assert.deepEqual(shown.nodes, [...Array(25).fill('vk-row'), 'vk-cursor'], `${where}: the screen holds more than its rows`);
     for (let r = 0; r < 25; r++)
       assert.deepEqual(shown.rows[r], drawn.rows[r], `${where}, row ${r}: the program's first screen has ` +
         `changed; ${firstFrameCommand} writes the pages' first frames again (then build the web pages)`);
