@@ -179,52 +179,24 @@ if (vkPalette !== 'mono') {
 let vkCellWidth = 0.6;
 const vkCellHeight = 1.2;
 
-// The calculator's kept state (persist_web.cpp), and what the phone face is
-// shown by (phone.js): the calculator's first screen depends on them.
-const vkStateKey = 'vornek.state';
+// What the phone face is shown by (phone.js; the pages' own script that shows
+// the first frame reads them too).
 const vkPhoneChoiceKey = 'vornek.face'; // "phone", "screen", or none: by the width
 const vkPhoneNarrow = matchMedia('(max-width: 599.98px), (max-height: 499.98px) and (max-width: 959.98px) and (pointer: coarse)');
 
-// The page's copy of the program's first frame (a template, never rendered, that
-// tests/web/first_frame.mjs writes from the program's own first draw and the
-// tests check against it), when it is the frame the program will draw: the
-// tutorial without an argument, the calculator on a first visit (nothing kept,
-// a storage that answers) where its 80 x 25 screen rather than the phone face is
-// shown; not with ?first=off, the way that copy is taken.
-function vkFirstFrame() {
-  if (vkParams.get('first') === 'off') return null;
-  if (vkProgram === 'vktutor' && vkParams.get('arg') !== null) return null;
-  if (vkProgram === 'vornek') {
-    try {
-      if (localStorage.getItem(vkStateKey) !== null) return null;
-      const choice = localStorage.getItem(vkPhoneChoiceKey);
-      if (choice === 'phone' || (choice !== 'screen' && vkPhoneNarrow.matches)) return null;
-    } catch (e) {
-      return null;
-    }
-  }
-  const template = document.getElementById(vkMono ? 'vk-first-mono' : 'vk-first-colour');
-  if (!template || template.content.children.length !== vkRows) return null;
-  return template;
-}
-
-// Show the program's first frame from the page's copy at once, the cursor as
-// it places it, and the screen fitted to the window; else blank rows until the
-// program draws. The loading line, the hint that stays until the program's own
-// frame, goes below the screen meanwhile, so that the screen stays where it is
-// when the line goes.
-const vkFirst = vkFirstFrame();
-if (vkFirst) {
-  // The rows alone: the line breaks between them in the page would show here.
-  vk.rows = [...document.importNode(vkFirst.content, true).children];
-  for (const row of vk.rows) vkScreen.insertBefore(row, vkCursor);
-  vk.stats.firstFrame = performance.now();
+// The program's first frame, when the page has shown it from its copy (a
+// template that tests/web/first_frame.mjs writes from the program's own first
+// draw, and the tests check against it): its rows are the screen's, the cursor
+// as the program places it; else blank rows until the program draws.
+const vkFirst = window.vkFirstShown;
+if (vkFirst && vkFirst.rows.length === vkRows && vkFirst.rows.every((row) => row.parentNode === vkScreen)) {
+  vk.rows = vkFirst.rows;
+  vk.stats.firstFrame = vkFirst.at;
   vk.snapshot = true;
   vk.shown = true;
-  const [row, col, visible] = (vkFirst.dataset.cursor || '0 0 0').split(' ').map(Number);
+  const [row, col, visible] = (vkFirst.cursor || '0 0 0').split(' ').map(Number);
   vk.cursor = { row, col, visible };
   vkPlaceCursor();
-  vkScreen.after(document.getElementById('vk-loading'));
 } else {
   for (let r = 0; r < vkRows; r++) {
     const row = document.createElement('div');

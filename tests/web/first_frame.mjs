@@ -1,15 +1,18 @@
 // The programs' first frames kept in their pages: each page carries the rows
 // of its program's first frame (colour and monochrome) in a <template>, which
-// page.js shows at once, before the program has run, where that frame is the
-// one the program will draw. This script takes those frames from the programs
+// the page's own inline script shows at once, before the program has run (and
+// before the browser first lays the page out), where that frame is the one the
+// program will draw. This script takes those frames from the programs
 // themselves, in headless chromium with the kept frames turned off
 // (?first=off), and writes them into web/index.html and web/vornek.html
-// between their marker comments, or checks that the pages' templates hold
-// them. The rows are written from each span's class, aria-hidden and text
-// (the text escaped as HTML text), never from the page's own markup.
+// between their marker comments, with the inline script's hash in the page's
+// security policy; or checks that the pages hold them. The rows are written
+// from each span's class, aria-hidden and text (the text escaped as HTML
+// text), never from the page's own markup.
 //   node tests/web/first_frame.mjs [--write]   (or: scripts/web.sh first-frame)
 //   VK_WEB_DIR: the web build (default build-web)
 import { readFileSync, writeFileSync } from 'node:fs';
+import { createHash } from 'node:crypto';
 import { join, resolve, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { serve, launch } from './serve.mjs';
@@ -96,6 +99,21 @@ export function frameMarkup(frame) {
     .join('') + '</div>').join('\n');
 }
 
+// The policy's source for the page's inline script (the one <script> without
+// attributes): its text's SHA-256.
+export function inlineScriptSource(html) {
+  const at = html.indexOf('<script>'), end = html.indexOf('</script>', at);
+  if (at < 0 || end < 0) throw new Error('the page has no inline script');
+  return `'sha256-${createHash('sha256').update(html.slice(at + '<script>'.length, end)).digest('base64')}'`;
+}
+
+// The page's text with its policy allowing its inline script, and no other.
+export function withScriptHash(html) {
+  const policy = /script-src 'self' 'wasm-unsafe-eval'( 'sha256-[A-Za-z0-9+/=]+')?/;
+  if (!policy.test(html)) throw new Error('the page\'s policy has no script-src to add to');
+  return html.replace(policy, `script-src 'self' 'wasm-unsafe-eval' ${inlineScriptSource(html)}`);
+}
+
 // A page's text with its templates' frames put in between the markers.
 function withFrames(html, frames) {
   const at = html.indexOf(markBegin), end = html.indexOf(markEnd);
@@ -123,7 +141,7 @@ async function main() {
     for (const [name, frames] of Object.entries(pages)) {
       const path = join(repo, 'web', name);
       const html = readFileSync(path, 'utf8');
-      const next = withFrames(html, frames);
+      const next = withScriptHash(withFrames(html, frames));
       if (next === html) {
         console.log(`web/${name}: its first frames are the programs'`);
       } else if (write) {
@@ -131,7 +149,7 @@ async function main() {
         console.log(`web/${name}: its first frames written (build the web pages again to use them)`);
       } else {
         stale++;
-        console.log(`web/${name}: its first frames are not the programs'; ${firstFrameCommand} writes them`);
+        console.log(`web/${name}: its first frames (or its inline script's hash) are not the programs'; ${firstFrameCommand} writes them`);
       }
     }
     process.exitCode = stale ? 1 : 0;

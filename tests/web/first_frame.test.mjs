@@ -9,11 +9,12 @@
 //   VK_WEB_DIR: the web build (default build-web).
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { resolve, dirname } from 'node:path';
+import { readFileSync } from 'node:fs';
+import { join, resolve, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { serve, launch } from './serve.mjs';
 import { waitIdle } from './drive.mjs';
-import { firstFrameCases, firstFrameCommand, recordFrames } from './first_frame.mjs';
+import { firstFrameCases, firstFrameCommand, recordFrames, inlineScriptSource } from './first_frame.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const repo = resolve(here, '../..');
@@ -49,6 +50,10 @@ async function openRecorded(query, { viewport = { width: 1280, height: 800 }, st
       for (const [key, value] of Object.entries(storage)) localStorage.setItem(key, value);
     }, storage);
   }
+  await page.evaluateOnNewDocument(() => {
+    window.vkRefused = [];
+    document.addEventListener('securitypolicyviolation', (e) => vkRefused.push(`${e.violatedDirective} ${e.blockedURI}`));
+  });
   await recordFrames(page);
   await page.goto(server.url + query, { waitUntil: 'domcontentloaded' });
   await page.waitForFunction(() => window.vk && vk.stats.frames > 0 && vk.waiter, { timeout: 20000 });
@@ -56,12 +61,18 @@ async function openRecorded(query, { viewport = { width: 1280, height: 800 }, st
 }
 
 test('each page\'s kept first frame is its program\'s own first frame, and that frame changes nothing shown', async () => {
+  for (const page of ['index.html', 'vornek.html']) {
+    const html = readFileSync(join(webDir, page), 'utf8');
+    assert.ok(html.includes(`script-src 'self' 'wasm-unsafe-eval' ${inlineScriptSource(html)};`),
+      `${page}: its policy does not allow its inline script as it is; ${firstFrameCommand} writes its hash`);
+  }
   for (const c of firstFrameCases) {
     const page = await openRecorded(c.query);
     const shown = await page.evaluate(() => vkShownRows);
     const drawn = await page.evaluate(() => vkProgramRows);
     const where = `${c.page}'s ${c.template} (${c.query || 'index.html'})`;
-    assert.ok(shown.snapshot, `${where}: the kept frame is not shown`);
+    assert.ok(shown.snapshot, `${where}: the kept frame is not shown (${firstFrameCommand}?)`);
+    assert.deepEqual(await page.evaluate(() => vkRefused), [], `${where}: the page's policy refused`);
     assert.ok(shown.loading, `${where}: the loading line went before the program's own frame`);
     assert.deepEqual(shown.nodes, [...Array(25).fill('vk-row'), 'vk-cursor'], `${where}: the screen holds more than its rows`);
     for (let r = 0; r < 25; r++)
