@@ -443,8 +443,12 @@ function vkFirstFrameDone() {
   document.body.classList.add('vk-started');
   vkPadBuild();
   if (vk.onFirstFrame) vk.onFirstFrame();
-  if (!vk.measured) vkMeasure();
-  vkFit();
+  // The page's copy of the frame was fitted already, to the same room (the
+  // page keeps its scroll bar's gutter, so the notes that come now leave it).
+  if (!vk.measured) {
+    vkMeasure();
+    vkFit();
+  }
   vkBellSelect.value = vkBellChoice();
   vkKeepForOffline();
 }

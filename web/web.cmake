@@ -9,7 +9,13 @@
 target_compile_options(vkcalc PRIVATE
   "SHELL:-include ${PROJECT_SOURCE_DIR}/web/compat/charconv_double.h")
 
+# Binaryen inlines every function that has one caller, whatever its size, so
+# that main grew to most of the calculator's code (109 KB of 378 KB), which the
+# browser compiles whole (lazily, on the main thread) when main is first called:
+# 8 ms of the calculator's start. Only small ones are inlined so, and the rest
+# are compiled when they are first called, most of them after the first frame.
 set(VK_WEB_LINK_OPTIONS
+  -sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=1000
   -sASYNCIFY
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
