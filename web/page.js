@@ -191,6 +191,8 @@ const vkPhoneNarrow = matchMedia('(max-width: 599.98px), (max-height: 499.98px) 
 const vkFirst = window.vkFirstShown;
 if (vkFirst && vkFirst.rows.length === vkRows && vkFirst.rows.every((row) => row.parentNode === vkScreen)) {
   vk.rows = vkFirst.rows;
+  vkCellWidth = vkFirst.cell;
+  vk.measured = true;
   vk.stats.firstFrame = vkFirst.at;
   vk.snapshot = true;
   vk.shown = true;
@@ -1003,7 +1005,6 @@ function vkKeepForOffline() {
 }
 
 vkFocusCue();
-// The page's copy of the first frame is fitted to the window now, before the
-// browser first lays the page out; without it, the program's first frame is.
-if (vk.shown) vkMeasure();
+// The page's copy of the first frame was fitted as it was shown (fitted again
+// here, to the same size); without it, the program's first frame is.
 vkFit();

@@ -55,6 +55,7 @@ export async function recordFrames(page) {
       if (m.vkRecorded) return;
       m.vkRecorded = true;
       window.vkShownRows = { rows: rows(), snapshot: Boolean(vk.snapshot), loading: !document.getElementById('vk-loading').hidden,
+        font: window.vkFirstShown ? vkFirstShown.font : null,
         nodes: [...document.getElementById('vk-screen').childNodes].map((n) => n.id || n.className || n.nodeName) };
       const draw = m.vkDraw;
       m.vkDraw = function (...args) {

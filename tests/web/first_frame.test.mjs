@@ -85,10 +85,21 @@ test('each page\'s kept first frame is its program\'s own first frame, and that 
     const [before, after] = await page.evaluate(() => [vkBeforeDraw, vkAfterDraw]);
     assert.equal(after.replaced, 0, `${where}: the program's first draw replaced ${after.replaced} spans`);
     assert.equal(after.box, before.box, `${where}: the screen moved or changed size at the program's first frame`);
+    // The copy was shown at the size page.js fits the screen to.
+    assert.equal(await page.evaluate(() => document.getElementById('vk-screen').style.getPropertyValue('--vk-font')),
+      shown.font, `${where}: the page's script fits the screen otherwise than page.js`);
     const stats = await page.evaluate(() => ({ ...vk.stats, loading: !document.getElementById('vk-loading').hidden }));
     assert.ok(stats.firstFrame > 0 && stats.firstFrame < stats.programFrame, `${where}: ${JSON.stringify(stats)}`);
     assert.equal(stats.loading, false);
     assert.deepEqual(page.errors, []);
+    await page.done();
+  }
+  // Fitted alike by the width and by the height, on a phone's width too.
+  for (const viewport of [{ width: 800, height: 600 }, { width: 1200, height: 400 }, { width: 412, height: 915 }]) {
+    const page = await openRecorded('', { viewport });
+    const [shown, font] = await page.evaluate(() => [vkShownRows.font,
+      document.getElementById('vk-screen').style.getPropertyValue('--vk-font')]);
+    assert.equal(shown, font, `at ${viewport.width} x ${viewport.height}`);
     await page.done();
   }
 });
