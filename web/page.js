@@ -1,3 +1,4 @@
+//# allFunctionsCalledOnLoad
 // The page of the tutorial and of the calculator (index.html, vornek.html; the
 // body's data-program names which): it starts the program's script, draws its
 // 80 x 25 screen as text, one element per row and one span per run of cells of
@@ -12,6 +13,9 @@
 // goes on to the calculator. Everything that reaches the page from the program,
 // the address or the storage is written as text, never as markup. The program
 // reaches the page only through the routines on Module below.
+// (The first line asks the browser to compile all of this script as it arrives,
+// off the main thread, rather than each routine when first called: nearly all
+// of it runs at the start.)
 'use strict';
 
 const vkRows = 25;

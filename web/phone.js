@@ -1,3 +1,4 @@
+//# allFunctionsCalledOnLoad
 // The calculator's phone face (vornek.html on a narrow screen, or by the choice
 // kept under vkPhoneChoiceKey): the display line large, the stack and the
 // time-value registers readable, the settings on one line, and a keypad laid out
@@ -9,6 +10,8 @@
 // zoom; where it takes text (the memo, the headings) a text field takes the
 // focus, so that the phone's own keyboard types into it. The 80 x 25 view is one
 // tap away and back.
+// (The first line asks the browser to compile all of this script as it
+// arrives, off the main thread: nearly all of it runs at the start.)
 'use strict';
 // (vkPhoneChoiceKey and vkPhoneNarrow are page.js's: the page's copy of the
 // calculator's first frame is shown only where the face is not.)
