@@ -968,6 +968,8 @@ function vkFail(what) {
       '\'wasm-unsafe-eval\'.';
   box.textContent = what + ' ' + tries;
   box.hidden = false;
+  // The page's copy of the program's first frame goes: the program will not come.
+  if (vk.snapshot && !vk.stats.frames) for (const row of vk.rows) row.textContent = ' '.repeat(vkCols);
   document.body.classList.add('vk-started');
   document.getElementById('vk-loading').hidden = true;
   vk.failed = what;
