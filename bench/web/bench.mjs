@@ -262,9 +262,11 @@ try {
       `95th percentile ${ms(p95(v.program))}; ${ratio(v.program)} times the minimal page`);
     console.log(`  the minimal page of the same text: median ${ms(peer)}, 95th percentile ${ms(p95(v.peer))}`);
   }
+  // The moments in the order they came (the copy of the frame is shown before the
+  // main thread takes the page's last files in).
   for (const [path, at] of Object.entries(steps))
-    console.log(`  where ${path || 'index.html'}'s first frame goes: ` +
-      Object.entries(at).map(([name, t]) => `${name} ${ms(median(t))}`).join(', '));
+    console.log(`  where ${path || 'index.html'}'s first frame goes: ` + Object.entries(at)
+      .map(([name, t]) => [name, median(t)]).sort((a, b) => a[1] - b[1]).map(([name, t]) => `${name} ${ms(t)}`).join(', '));
   for (const [path, v] of Object.entries(visits))
     console.log(`First visit to ${path || 'index.html'}, bytes over the wire: the page alone ${v.alone}; with the ` +
       `service worker, once its files are kept, ${v.withWorker.all} (${(v.withWorker.all / v.alone).toFixed(2)}x, aim ` +
