@@ -73,6 +73,7 @@ const vk = {
   saved: 0,          // bytes of it downloaded
   early: [],         // keys, pad presses and pastes given before the program waited for keys
   shown: false,      // a frame is on the screen: the kept first frame or the program's
+  measured: false,   // the cell of the screen's font is measured
   snapshot: false,   // the first frame shown was the page's kept copy of the program's
   // frames: the program's draws; firstFrame: the first frame shown; programFrame: the program's first draw.
   stats: { frames: 0, firstFrame: 0, programFrame: 0, lastFrame: 0, lastKey: 0, bells: 0, keys: 0 },
@@ -226,8 +227,9 @@ function vkMeasure() {
 
 // Scale the screen to the room the window leaves beside the bar (and, on a
 // narrow window, the on-screen keys below it), keeping the cells' shape; on a
-// phone the width decides. Not before the first frame: that frame measures
-// the cell and fits the screen, so the page is laid out once, with it.
+// phone the width decides. Not before a frame is shown (the page's copy of the
+// first frame, fitted as it is shown, or the program's, which measures the
+// cell and fits the screen), so that the page is laid out once, with it.
 function vkFit() {
   if (!vk.shown) return;
   const width = document.documentElement.clientWidth - 24;
