@@ -923,21 +923,24 @@ const vkPictureKeys = [
     ({ at: [15, 26 + 4 * i, name], rows: [15, 15], cols: [25 + 4 * i, 29 + 4 * i], key: k })),
 ];
 
-// The key of the picture under a cell, when the picture shows that key there.
+// The key of the picture under a cell, when the picture shows that key there
+// (in the program's cells, or before it has drawn, in the page's copy of its
+// first frame).
 function vkPictureKey(row, col) {
-  if (vkProgram !== 'vornek' || !vk.cells) return null;
+  if (vkProgram !== 'vornek' || (!vk.cells && !vk.snapshot)) return null;
   for (const k of vkPictureKeys) {
     if (row < k.rows[0] || row > k.rows[1] || col < k.cols[0] || col > k.cols[1]) continue;
     const [r, c, name] = k.at;
     let shown = '';
-    for (let i = 0; i < name.length; i++) shown += vk.glyphs[Module.HEAPU8[vk.cells + (r * vkCols + c + i) * vkCellBytes]];
+    if (!vk.cells) shown = [...vk.rows[r].textContent].slice(c, c + name.length).join('');
+    else for (let i = 0; i < name.length; i++) shown += vk.glyphs[Module.HEAPU8[vk.cells + (r * vkCols + c + i) * vkCellBytes]];
     return shown === name ? k.key : null;
   }
   return null;
 }
 
 vkScreen.addEventListener('click', (e) => {
-  if (vk.ended || !Module.calledRun || String(window.getSelection()).length) return;
+  if (vk.ended || String(window.getSelection()).length) return;
   const box = vk.rows[0].getBoundingClientRect();
   const cellWidth = box.width / vkCols, cellHeight = box.height;
   const row = Math.floor((e.clientY - box.top) / cellHeight), col = Math.floor((e.clientX - box.left) / cellWidth);

@@ -144,7 +144,7 @@ async function holdWasm(page, ms) {
 const displayLine = (page) => page.evaluate(() => vk.rows[7].textContent.slice(29, 49).trim());
 const stackY = (page) => page.evaluate(() => vk.rows[3].textContent.slice(29, 49).trim());
 
-test('keys and a paste given before the program runs all reach it, in order', async () => {
+test('keys, a paste and a tap on the keypad picture given before the program runs all reach it, in order', async () => {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport({ width: 1280, height: 800 });
@@ -152,7 +152,8 @@ test('keys and a paste given before the program runs all reach it, in order', as
   await page.goto(server.url + 'vornek.html', { waitUntil: 'domcontentloaded' });
   await page.waitForFunction(() => window.vk && vk.stats.firstFrame > 0);
   await page.focus('#vk-screen');
-  // 12, then "34" pasted, then .5 Enter 7 +: X is 1234.5 + 7, Y what was below.
+  // 12, then "34" pasted, then .5 Enter 9 Enter, 7 tapped on the picture, +:
+  // X is 9 + 7, Y the 1234.5 below.
   for (const key of ['1', '2']) await page.keyboard.press(key);
   await page.evaluate(() => {
     const data = new DataTransfer();
@@ -160,7 +161,14 @@ test('keys and a paste given before the program runs all reach it, in order', as
     document.getElementById('vk-screen').dispatchEvent(
       new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
   });
-  for (const key of ['.', '5', 'Enter', '9', 'Enter', '7', '+']) await page.keyboard.press(key);
+  for (const key of ['.', '5', 'Enter', '9', 'Enter']) await page.keyboard.press(key);
+  const seven = await page.evaluate(() => {
+    const r = vk.rows[9].getBoundingClientRect();
+    return { x: r.left + 48.5 * r.width / 80, y: r.top + r.height / 2, shown: vk.rows[9].textContent[48] };
+  });
+  assert.equal(seven.shown, '7');
+  await page.mouse.click(seven.x, seven.y);
+  await page.keyboard.press('+');
   const early = await page.evaluate(() => ({ run: Boolean(Module.calledRun), waiting: vk.early.length, snapshot: vk.snapshot }));
   assert.deepEqual(early, { run: false, waiting: 10, snapshot: true });
   await page.waitForFunction(() => vk.stats.frames > 0 && vk.waiter && !vk.early.length, { timeout: 20000 });
