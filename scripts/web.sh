@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The tutorial and the calculator in a web browser: build them with Emscripten
 # into build-web/ (Debian's emscripten installed when missing), test them in
-# headless chromium against the headless programs, or measure them there.
-#   scripts/web.sh [build|test|bench]      (default build)
+# headless chromium against the headless programs, or measure them there, or
+# write the programs' first frames into the pages (first-frame: after a change
+# to a first screen; the tests say when it is due).
+#   scripts/web.sh [build|test|bench|first-frame]      (default build)
 # Serve build-web/ over HTTP to use it (a page opened as a file cannot load its
 # WebAssembly), for instance: python3 -m http.server -d build-web -b 127.0.0.1,
 # then open index.html (the tutorial) or vornek.html (the calculator).
@@ -12,8 +14,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 what="${1:-build}"
-case "$what" in build | test | bench) ;; *)
-  echo "usage: scripts/web.sh [build|test|bench]" >&2
+case "$what" in build | test | bench | first-frame) ;; *)
+  echo "usage: scripts/web.sh [build|test|bench|first-frame]" >&2
   exit 2
   ;;
 esac
@@ -47,10 +49,15 @@ command -v npm >/dev/null || web_need nodejs npm
 if [ "$what" = bench ]; then
   exec node bench/web/bench.mjs "${@:2}"
 fi
+if [ "$what" = first-frame ]; then
+  # The frames are taken from the build, written into web/, then built in.
+  node tests/web/first_frame.mjs --write
+  exec env "$emnode" cmake --build build-web
+fi
 
 # The headless programs' screens come from the normal build's vk_web_screens.
 build="${VK_BUILD:-build}"
 [ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -G Ninja -DVK_TESTS=ON >/dev/null
 cmake --build "$build" --target vk_web_screens
 VK_SCREENS="$build/tests/vk_web_screens" node --test --test-concurrency=1 tests/web/browser.test.mjs \
-  tests/web/phone.test.mjs
+  tests/web/phone.test.mjs tests/web/first_frame.test.mjs

@@ -1,3 +1,4 @@
+//# allFunctionsCalledOnLoad
 // The page of the tutorial and of the calculator (index.html, vornek.html; the
 // body's data-program names which): it starts the program's script, draws its
 // 80 x 25 screen as text, one element per row and one span per run of cells of
@@ -12,6 +13,9 @@
 // goes on to the calculator. Everything that reaches the page from the program,
 // the address or the storage is written as text, never as markup. The program
 // reaches the page only through the routines on Module below.
+// (The first line asks the browser to compile all of this script as it arrives,
+// off the main thread, rather than each routine when first called: nearly all
+// of it runs at the start.)
 'use strict';
 
 const vkRows = 25;
@@ -67,7 +71,12 @@ const vk = {
   cursor: { row: 0, col: 0, visible: 0 }, // the cursor as the program placed it
   printed: 0,        // bytes in the printer's file
   saved: 0,          // bytes of it downloaded
-  stats: { frames: 0, firstFrame: 0, lastFrame: 0, lastKey: 0, bells: 0, keys: 0 },
+  early: [],         // keys, pad presses and pastes given before the program waited for keys
+  shown: false,      // a frame is on the screen: the kept first frame or the program's
+  measured: false,   // the cell of the screen's font is measured
+  snapshot: false,   // the first frame shown was the page's kept copy of the program's
+  // frames: the program's draws; firstFrame: the first frame shown; programFrame: the program's first draw.
+  stats: { frames: 0, firstFrame: 0, programFrame: 0, lastFrame: 0, lastKey: 0, bells: 0, keys: 0 },
 };
 window.vk = vk;
 
@@ -171,20 +180,43 @@ if (vkPalette !== 'mono') {
 
 // ---- The screen ------------------------------------------------------------------------
 
-for (let r = 0; r < vkRows; r++) {
-  const row = document.createElement('div');
-  row.className = 'vk-row';
-  row.textContent = ' '.repeat(vkCols);
-  vkScreen.insertBefore(row, vkCursor);
-  vk.rows.push(row);
-}
-
 // The width of one cell at a font size of one pixel, and the cell's height in ems.
 let vkCellWidth = 0.6;
 const vkCellHeight = 1.2;
 
+// What the phone face is shown by (phone.js; the pages' own script that shows
+// the first frame reads them too).
+const vkPhoneChoiceKey = 'vornek.face'; // "phone", "screen", or none: by the width
+const vkPhoneNarrow = matchMedia('(max-width: 599.98px), (max-height: 499.98px) and (max-width: 959.98px) and (pointer: coarse)');
+
+// The program's first frame, when the page has shown it from its copy (a
+// template that tests/web/first_frame.mjs writes from the program's own first
+// draw, and the tests check against it): its rows are the screen's, the cursor
+// as the program places it; else blank rows until the program draws.
+const vkFirst = window.vkFirstShown;
+if (vkFirst && vkFirst.rows.length === vkRows && vkFirst.rows.every((row) => row.parentNode === vkScreen)) {
+  vk.rows = vkFirst.rows;
+  vkCellWidth = vkFirst.cell;
+  vk.measured = true;
+  vk.stats.firstFrame = vkFirst.at;
+  vk.snapshot = true;
+  vk.shown = true;
+  const [row, col, visible] = (vkFirst.cursor || '0 0 0').split(' ').map(Number);
+  vk.cursor = { row, col, visible };
+  vkPlaceCursor();
+} else {
+  for (let r = 0; r < vkRows; r++) {
+    const row = document.createElement('div');
+    row.className = 'vk-row';
+    row.textContent = ' '.repeat(vkCols);
+    vkScreen.insertBefore(row, vkCursor);
+    vk.rows.push(row);
+  }
+}
+
 // Measure the cell of the screen's font.
 function vkMeasure() {
+  vk.measured = true;
   const probe = document.createElement('span');
   probe.style.cssText = 'position:absolute;visibility:hidden;font-size:100px;white-space:pre';
   probe.textContent = '\u2550'.repeat(vkCols);
@@ -195,10 +227,11 @@ function vkMeasure() {
 
 // Scale the screen to the room the window leaves beside the bar (and, on a
 // narrow window, the on-screen keys below it), keeping the cells' shape; on a
-// phone the width decides. Not before the first frame: that frame measures
-// the cell and fits the screen, so the page is laid out once, with it.
+// phone the width decides. Not before a frame is shown (the page's copy of the
+// first frame, fitted as it is shown, or the program's, which measures the
+// cell and fits the screen), so that the page is laid out once, with it.
 function vkFit() {
-  if (!vk.stats.frames) return;
+  if (!vk.shown) return;
   const width = document.documentElement.clientWidth - 24;
   const bar = document.getElementById('vk-bar').getBoundingClientRect().height;
   const height = window.innerHeight - bar - 40;
@@ -221,7 +254,8 @@ function vkIsFrame(b) {
 }
 
 // Rewrite one row from the cells in the program's memory: a span for each run
-// of one attribute, split where frame glyphs begin and end.
+// of one attribute, split where frame glyphs begin and end. The program's first
+// draw over the page's copy of its frame leaves the rows that are the same.
 function vkDrawRow(r, cells) {
   const heap = Module.HEAPU8;
   const spans = [];
@@ -242,7 +276,30 @@ function vkDrawRow(r, cells) {
     span.textContent = text;
     spans.push(span);
   }
+  if (vk.snapshot && !vk.stats.frames && vkSameRow(vk.rows[r], spans)) return;
   vk.rows[r].replaceChildren(...spans);
+}
+
+// A row shows these spans already: the same classes, aria-hidden and text.
+function vkSameRow(row, spans) {
+  const shown = row.children;
+  if (shown.length !== spans.length) return false;
+  for (let k = 0; k < spans.length; k++) {
+    const a = shown[k], b = spans[k];
+    if (a.className !== b.className || a.textContent !== b.textContent ||
+      a.getAttribute('aria-hidden') !== b.getAttribute('aria-hidden')) return false;
+  }
+  return true;
+}
+
+// Show the cursor where the program placed it, or hide it.
+function vkPlaceCursor() {
+  const { row, col, visible } = vk.cursor;
+  vkCursor.hidden = !visible;
+  if (visible) {
+    vkCursor.style.left = col + 'ch';
+    vkCursor.style.top = 'calc(' + (row + 1) * vkCellHeight + 'em - 0.25em)';
+  }
 }
 
 // A row's text for a screen reader: the frame glyphs left out, runs of blanks as one.
@@ -394,8 +451,12 @@ function vkFirstFrameDone() {
   document.body.classList.add('vk-started');
   vkPadBuild();
   if (vk.onFirstFrame) vk.onFirstFrame();
-  vkMeasure();
-  vkFit();
+  // The page's copy of the frame was fitted already, to the same room (the
+  // page keeps its scroll bar's gutter, so the notes that come now leave it).
+  if (!vk.measured) {
+    vkMeasure();
+    vkFit();
+  }
   vkBellSelect.value = vkBellChoice();
   vkKeepForOffline();
 }
@@ -423,11 +484,7 @@ var Module = {
     for (let r = 0; r < vkRows; r++)
       if (Module.HEAPU8[rows + r]) vkDrawRow(r, cells);
     vk.cursor = { row, col, visible };
-    vkCursor.hidden = !visible;
-    if (visible) {
-      vkCursor.style.left = col + 'ch';
-      vkCursor.style.top = 'calc(' + (row + 1) * vkCellHeight + 'em - 0.25em)';
-    }
+    vkPlaceCursor();
     vkTell(cells, rows);
     if (vk.onFrame) vk.onFrame(cells, rows);
     const now = performance.now();
@@ -435,7 +492,9 @@ var Module = {
     vk.stats.frames++;
     vk.stats.lastFrame = now;
     if (first) {
-      vk.stats.firstFrame = now;
+      vk.stats.programFrame = now;
+      if (!vk.snapshot) vk.stats.firstFrame = now;
+      vk.shown = true;
       vkFirstFrameDone();
     }
     vkPrinterCheck();
@@ -468,6 +527,7 @@ var Module = {
       if (vk.ended) return;
       vk.waiter = resolve;
       vkPasteFeed();
+      vkEarlyFeed();
       if (Module._web_keys_ready()) vkWake();
     });
   },
@@ -570,8 +630,10 @@ function vkMods(e) {
 }
 
 // Hand a key event to the program; the keys it takes are kept from the browser.
+// Before the program waits for keys (its first frame may be the page's copy)
+// the key waits its turn in vk.early.
 function vkKeyDown(e) {
-  if (vk.ended || !Module.calledRun || e.isComposing) return;
+  if (vk.ended || e.isComposing) return;
   const copying = e.ctrlKey && (e.key === 'c' || e.key === 'C' || e.key === 'Insert') &&
     String(window.getSelection()).length > 0;
   if (copying) return;
@@ -583,26 +645,64 @@ function vkKeyDown(e) {
     (e.shiftKey && !e.ctrlKey && !e.altKey && e.key === 'Insert');
   if (pasting) return;
   if (e.key === 'Alt' || e.key === 'AltGraph') e.preventDefault(); // the browser's menu bar
+  if (vkEarly()) {
+    // Which keys the program leaves to the browser only it can say: the keys
+    // that type or move are kept from the browser, its shortcuts are not.
+    if (!e.ctrlKey && !e.altKey && !e.metaKey && e.key !== 'F11' && e.key !== 'F12') e.preventDefault();
+    vkEarlyPush({ key: String(e.key), code: String(e.code), mods: vkMods(e), when: e.timeStamp });
+    return;
+  }
   if (!vkSend(String(e.key), String(e.code), vkMods(e), e.timeStamp)) return;
   e.preventDefault();
   e.stopPropagation();
 }
 
 // Hand one key (a key event's key and code values and its modifiers) to the
-// program and wake it; false when the key is not the program's.
-function vkSend(key, code, mods, when = performance.now()) {
+// program and wake it; false when the key is not the program's. A key given
+// before the program waited goes in at its own moment (at), so that ESC and the
+// key after it are read as they were typed.
+function vkSend(key, code, mods, when = performance.now(), at = performance.now()) {
   // The program is suspended in its key wait here, so the texts go through its own
   // buffers rather than its stack.
   const texts = Module._web_key_texts();
   stringToUTF8(key, texts, vkTextMax);
   stringToUTF8(code, texts + vkTextMax, vkTextMax);
-  const taken = Module._web_key_event(texts, texts + vkTextMax, mods, performance.now());
+  const taken = Module._web_key_event(texts, texts + vkTextMax, mods, at);
   if (!taken) return false;
   vk.stats.keys++;
   vk.stats.lastKey = when;
   if (taken & 2) setTimeout(vkTick, Module._web_esc_wait() + 1);
   vkWake();
   return true;
+}
+
+// Keys, pad presses and pastes given before the program first waits for keys,
+// in order, at most vkEarlyMax of them; handed over once it waits.
+const vkEarlyMax = 64;
+
+// True while what is given must wait for the program: it has not run yet, or
+// earlier keys still wait their turn.
+function vkEarly() {
+  return !Module.calledRun || vk.early.length > 0;
+}
+
+function vkEarlyPush(item) {
+  if (vk.early.length >= vkEarlyMax) {
+    vkNote(`Only the first ${vkEarlyMax} keys given while ${vkProgramName} started were kept.`);
+    return;
+  }
+  vk.early.push(item);
+}
+
+// Hand the waiting keys over, as many as the program's queue has room for; a
+// paste among them goes whole before the keys after it.
+function vkEarlyFeed() {
+  while (vk.early.length && !vk.paste.length && Module._web_keys_ready() < vkPasteBatch) {
+    const item = vk.early.shift();
+    if (item.paste !== undefined) vkPasteText(item.paste);
+    else if (item.pad) vkSendPadKey(item.key, item.code, item.mods);
+    else vkSend(item.key, item.code, item.mods, item.when, item.when);
+  }
 }
 
 vkScreen.addEventListener('keydown', vkKeyDown);
@@ -716,9 +816,11 @@ function vkPasteText(raw) {
 }
 
 vkScreen.addEventListener('paste', (e) => {
-  if (vk.ended || !Module.calledRun) return;
+  if (vk.ended) return;
   e.preventDefault();
-  vkPasteText(e.clipboardData ? e.clipboardData.getData('text/plain') : '');
+  const text = e.clipboardData ? e.clipboardData.getData('text/plain') : '';
+  if (vkEarly()) vkEarlyPush({ paste: text });
+  else vkPasteText(text);
 });
 
 // ---- The on-screen keys -------------------------------------------------------------------
@@ -761,7 +863,9 @@ function vkPadPress(key) {
   const mods = vkLatched.mods;
   let value = key;
   if (key.length === 1 && (mods & vkModShift) && /[a-z]/.test(key)) value = key.toUpperCase();
-  vkSendPadKey(value, key.length === 1 ? vkCodeOf(key) : key, mods);
+  const code = key.length === 1 ? vkCodeOf(key) : key;
+  if (vkEarly()) vkEarlyPush({ key: value, code, mods, pad: true });
+  else vkSendPadKey(value, code, mods);
   vkLatched.mods = 0;
   for (const b of vkLatched.buttons) b.setAttribute('aria-pressed', 'false');
 }
@@ -792,7 +896,7 @@ function vkPadBuild() {
   for (const [text, label = text, key = text] of vkPadKeys) {
     const b = vkPadButton(pad, text, label);
     b.addEventListener('click', () => {
-      if (!vk.ended && Module.calledRun) vkPadPress(key);
+      if (!vk.ended) vkPadPress(key);
     });
   }
 }
@@ -819,21 +923,24 @@ const vkPictureKeys = [
     ({ at: [15, 26 + 4 * i, name], rows: [15, 15], cols: [25 + 4 * i, 29 + 4 * i], key: k })),
 ];
 
-// The key of the picture under a cell, when the picture shows that key there.
+// The key of the picture under a cell, when the picture shows that key there
+// (in the program's cells, or before it has drawn, in the page's copy of its
+// first frame).
 function vkPictureKey(row, col) {
-  if (vkProgram !== 'vornek' || !vk.cells) return null;
+  if (vkProgram !== 'vornek' || (!vk.cells && !vk.snapshot)) return null;
   for (const k of vkPictureKeys) {
     if (row < k.rows[0] || row > k.rows[1] || col < k.cols[0] || col > k.cols[1]) continue;
     const [r, c, name] = k.at;
     let shown = '';
-    for (let i = 0; i < name.length; i++) shown += vk.glyphs[Module.HEAPU8[vk.cells + (r * vkCols + c + i) * vkCellBytes]];
+    if (!vk.cells) shown = [...vk.rows[r].textContent].slice(c, c + name.length).join('');
+    else for (let i = 0; i < name.length; i++) shown += vk.glyphs[Module.HEAPU8[vk.cells + (r * vkCols + c + i) * vkCellBytes]];
     return shown === name ? k.key : null;
   }
   return null;
 }
 
 vkScreen.addEventListener('click', (e) => {
-  if (vk.ended || !Module.calledRun || String(window.getSelection()).length) return;
+  if (vk.ended || String(window.getSelection()).length) return;
   const box = vk.rows[0].getBoundingClientRect();
   const cellWidth = box.width / vkCols, cellHeight = box.height;
   const row = Math.floor((e.clientY - box.top) / cellHeight), col = Math.floor((e.clientX - box.left) / cellWidth);
@@ -866,6 +973,8 @@ function vkFail(what) {
       '\'wasm-unsafe-eval\'.';
   box.textContent = what + ' ' + tries;
   box.hidden = false;
+  // The page's copy of the program's first frame goes: the program will not come.
+  if (vk.snapshot && !vk.stats.frames) for (const row of vk.rows) row.textContent = ' '.repeat(vkCols);
   document.body.classList.add('vk-started');
   document.getElementById('vk-loading').hidden = true;
   vk.failed = what;
@@ -907,4 +1016,6 @@ function vkKeepForOffline() {
 }
 
 vkFocusCue();
+// The page's copy of the first frame was fitted as it was shown (fitted again
+// here, to the same size); without it, the program's first frame is.
 vkFit();

@@ -1,3 +1,4 @@
+//# allFunctionsCalledOnLoad
 // The calculator's phone face (vornek.html on a narrow screen, or by the choice
 // kept under vkPhoneChoiceKey): the display line large, the stack and the
 // time-value registers readable, the settings on one line, and a keypad laid out
@@ -9,10 +10,11 @@
 // zoom; where it takes text (the memo, the headings) a text field takes the
 // focus, so that the phone's own keyboard types into it. The 80 x 25 view is one
 // tap away and back.
+// (The first line asks the browser to compile all of this script as it
+// arrives, off the main thread: nearly all of it runs at the start.)
 'use strict';
-
-const vkPhoneChoiceKey = 'vornek.face'; // "phone", "screen", or none: by the width
-const vkPhoneNarrow = matchMedia('(max-width: 599.98px), (max-height: 499.98px) and (max-width: 959.98px) and (pointer: coarse)');
+// (vkPhoneChoiceKey and vkPhoneNarrow are page.js's: the page's copy of the
+// calculator's first frame is shown only where the face is not.)
 
 // The keys of the face. Each: what it shows, its accessible name (what it does),
 // the key event it stands for (key value and modifiers), and its place in the
@@ -233,14 +235,6 @@ function vkPhoneBuild() {
   face.append(top, read, display, slot, type, pad);
   main.prepend(face);
 
-  // The way back from the 80 x 25 view on a narrow screen.
-  const toPhone = vkPhoneEl('button', 'vk-ph-back', 'Phone face');
-  toPhone.type = 'button';
-  toPhone.id = 'vk-ph-to-phone';
-  toPhone.setAttribute('aria-label', 'show the phone face');
-  toPhone.addEventListener('click', () => vkPhoneChoose('phone'));
-  document.getElementById('vk-bar').prepend(toPhone);
-
   // The 80 x 25 screen in a box of its own, which pans when the screen is wider.
   const pan = vkPhoneEl('div', 'vk-pan');
   pan.id = 'vk-pan';
@@ -336,12 +330,15 @@ function vkPhonePress(k, button) {
     vkPhoneTyping(true);
     return;
   }
-  if (vk.ended || !Module.calledRun) return;
+  if (vk.ended) return;
   const mods = (k.mods || 0) | vkPhone.latched;
   let value = k.key;
   if (value.length === 1 && (mods & vkModShift) && /[a-z]/.test(value)) value = value.toUpperCase();
   vkPhone.taps++;
-  vkSendPadKey(value, value.length === 1 ? vkCodeOf(value) : value, mods);
+  // A tap before the program waits for keys waits its turn with the page's keys.
+  const code = value.length === 1 ? vkCodeOf(value) : value;
+  if (vkEarly()) vkEarlyPush({ key: value, code, mods, pad: true });
+  else vkSendPadKey(value, code, mods);
   vkPhoneUnlatch();
   if (!k.stay) vkPhoneShiftLayer(false);
 }
@@ -445,6 +442,10 @@ function vkPhoneOverFace(cells) {
   return false;
 }
 const vkAttrHelpText = 20;
+
+// The way to the face from the 80 x 25 view (a button of the page's bar from
+// the start, so that the bar keeps its height when the face is built).
+document.getElementById('vk-ph-to-phone').addEventListener('click', () => vkPhoneChoose('phone'));
 
 vkPhone.chosen = undefined;
 vkPhoneApply();

@@ -1,6 +1,9 @@
 // The web programs' speed and size in headless chromium: from each page's load
 // (the tutorial's and the calculator's) to its first full frame on a cold cache
-// (each run in a new browser context with the cache off), the time from a key
+// (each run in a new browser context with the cache off): the first frame shown,
+// the page's kept copy of the program's first frame, and the program's own
+// first frame, from which it answers keys; and the calculator's with a kept
+// state, where the page shows no copy (a returning visit); the time from a key
 // event to the page's updated rows (the menu's bar moved, a page of lesson 3's
 // schedule, a digit typed into the calculator's display line and cleared), and
 // the bytes of the pages, their scripts and WebAssembly, plain, gzip and brotli.
@@ -11,7 +14,8 @@
 // files are kept and a moment after) against the page alone, and how many of
 // them were the other program's. Where a first frame's time goes is given as the
 // moments it passes: the page's files arrived, the scripts run, the
-// WebAssembly instantiated, the program's main begun, the frame drawn.
+// WebAssembly instantiated, the program's main begun, the frame drawn, and
+// when the page showed its copy of that frame.
 //   node bench/web/bench.mjs [--runs N]   (VK_WEB_DIR: the web build, default build-web)
 import { readFileSync, readdirSync, writeFileSync, mkdtempSync, rmSync, copyFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -103,23 +107,38 @@ try {
   minimalDir = minimalPages(texts);
   const minimalServer = await serve(minimalDir);
 
-  // Load to the first full frame, cold, each page beside its minimal peer.
-  const first = { '': [], 'vornek.html': [] };
-  const minimal = { '': [], 'vornek.html': [] };
+  // Load to the first full frame, cold, each page beside its minimal peer: the
+  // frame shown first (the page's copy of the program's, where it applies) and
+  // the program's own; the calculator also with a kept state (its stack's X
+  // set), stored in the context before the load, where no copy is shown.
+  const visitsOf = [
+    { name: 'index.html', path: '', minimal: 'index.html' },
+    { name: 'vornek.html', path: 'vornek.html', minimal: 'vornek.html' },
+    { name: 'vornek.html with a kept state', path: 'vornek.html', minimal: 'vornek.html',
+      state: 'vornek-state 1\nn = 360\nstack[0] = 1234.5\nend\n' },
+  ];
+  for (const v of visitsOf) Object.assign(v, { shown: [], program: [], snapshot: 0, peer: [] });
   for (let k = 0; k < runs; k++) {
-    for (const path of Object.keys(first)) {
+    for (const v of visitsOf) {
       for (const peer of k % 2 ? [true, false] : [false, true]) {
         const context = await browser.createBrowserContext();
         const page = await context.newPage();
+        if (v.state && !peer) {
+          await page.goto(server.url + 'icon.svg');
+          await page.evaluate((text) => localStorage.setItem('vornek.state', text), v.state);
+        }
         await page.setCacheEnabled(false);
         if (peer) {
-          await page.goto(minimalServer.url + (path ? 'vornek.html' : 'index.html'));
+          await page.goto(minimalServer.url + v.minimal);
           await page.waitForFunction(() => window.vkMinimal, { polling: 1 });
-          minimal[path].push(await page.evaluate(() => vkMinimal));
+          v.peer.push(await page.evaluate(() => vkMinimal));
         } else {
-          await page.goto(server.url + path);
+          await page.goto(server.url + v.path);
           await page.waitForFunction(() => window.vk && vk.stats.frames > 0, { polling: 1 });
-          first[path].push(await page.evaluate(() => vk.stats.firstFrame));
+          const got = await page.evaluate(() => ({ ...vk.stats, snapshot: vk.snapshot }));
+          v.shown.push(got.firstFrame);
+          v.program.push(got.programFrame);
+          v.snapshot += got.snapshot ? 1 : 0;
         }
         await context.close();
       }
@@ -130,7 +149,8 @@ try {
   // Where a first frame's time goes: when the page's last file arrived, when
   // the page's script and the program's had run to the WebAssembly's
   // instantiation, when it was instantiated, when the program's main began
-  // (its runtime and files set up), and the first frame; medians of runs/2.
+  // (its runtime and files set up), and the program's first frame; when the
+  // page showed its copy of that frame; medians of runs/2.
   const steps = { '': {}, 'vornek.html': {} };
   for (let k = 0; k < Math.max(1, runs / 2); k++) {
     for (const path of Object.keys(steps)) {
@@ -159,7 +179,8 @@ try {
       const got = await page.evaluate(() => ({
         'files arrived': Math.max(...performance.getEntriesByType('resource').filter((e) => !/icon/.test(e.name))
           .map((e) => e.responseEnd)),
-        ...vkSteps, 'first frame': vk.stats.firstFrame }));
+        ...(vk.snapshot ? { 'snapshot shown': vk.stats.firstFrame } : {}),
+        ...vkSteps, 'program\'s frame': vk.stats.programFrame }));
       for (const [name, t] of Object.entries(got)) (steps[path][name] ??= []).push(t);
       await context.close();
     }
@@ -231,16 +252,21 @@ try {
     return `  ${f.padEnd(22)} ${String(bytes.length).padStart(8)} ${String(g).padStart(8)} ${String(b).padStart(8)}`;
   });
 
-  for (const [path, times] of Object.entries(first)) {
-    console.log(`First full frame from the load of ${path || 'index.html'}, cold cache (${runs} runs): median ` +
-      `${ms(median(times))}, 95th percentile ${ms(p95(times))}, slowest ${ms(Math.max(...times))}`);
-    const peer = minimal[path];
-    console.log(`  beside the minimal page of the same text: median ${ms(median(peer))}, 95th percentile ` +
-      `${ms(p95(peer))}; ratio of the medians ${(median(times) / median(peer)).toFixed(2)} (aim at most 1.5)`);
+  for (const v of visitsOf) {
+    const peer = median(v.peer);
+    const ratio = (times) => (median(times) / peer).toFixed(2);
+    console.log(`First full frame shown from the load of ${v.name}, cold cache (${runs} runs, the page's copy ` +
+      `of the program's frame in ${v.snapshot}): median ${ms(median(v.shown))}, 95th percentile ${ms(p95(v.shown))}, ` +
+      `slowest ${ms(Math.max(...v.shown))}; ${ratio(v.shown)} times the minimal page (aim at most 1.5)`);
+    console.log(`  the program's own first frame (keys answered from then): median ${ms(median(v.program))}, ` +
+      `95th percentile ${ms(p95(v.program))}; ${ratio(v.program)} times the minimal page`);
+    console.log(`  the minimal page of the same text: median ${ms(peer)}, 95th percentile ${ms(p95(v.peer))}`);
   }
+  // The moments in the order they came (the copy of the frame is shown before the
+  // main thread takes the page's last files in).
   for (const [path, at] of Object.entries(steps))
-    console.log(`  where ${path || 'index.html'}'s first frame goes: ` +
-      Object.entries(at).map(([name, t]) => `${name} ${ms(median(t))}`).join(', '));
+    console.log(`  where ${path || 'index.html'}'s first frame goes: ` + Object.entries(at)
+      .map(([name, t]) => [name, median(t)]).sort((a, b) => a[1] - b[1]).map(([name, t]) => `${name} ${ms(t)}`).join(', '));
   for (const [path, v] of Object.entries(visits))
     console.log(`First visit to ${path || 'index.html'}, bytes over the wire: the page alone ${v.alone}; with the ` +
       `service worker, once its files are kept, ${v.withWorker.all} (${(v.withWorker.all / v.alone).toFixed(2)}x, aim ` +

@@ -702,6 +702,8 @@ test('a program that cannot be loaded says so on the page', async () => {
     assert.ok(said[1].includes(missing), said[1]);
     assert.match(said[1], /Reload the page/);
     assert.equal(said[2], true);
+    // The page's copy of the program's first frame does not stay as if it ran.
+    assert.equal(await page.evaluate(() => vk.rows.map((r) => r.textContent.trim()).join('')), '');
     await context.close();
     broken.close();
   }
