@@ -5,8 +5,9 @@
 // program will draw. This script takes those frames from the programs
 // themselves, in headless chromium with the kept frames turned off
 // (?first=off), and writes them into web/index.html and web/vornek.html
-// between their marker comments, with the inline script's hash in the page's
-// security policy; or checks that the pages hold them. The rows are written
+// between their marker comments, with web/first_frame.js as their inline
+// script and its hash in the page's security policy; or checks that the pages
+// hold them. The rows are written
 // from each span's class, aria-hidden and text (the text escaped as HTML
 // text), never from the page's own markup.
 //   node tests/web/first_frame.mjs [--write]   (or: scripts/web.sh first-frame)
@@ -115,6 +116,16 @@ export function withScriptHash(html) {
   return html.replace(policy, `script-src 'self' 'wasm-unsafe-eval' ${inlineScriptSource(html)}`);
 }
 
+// The pages' one inline script, kept once in web/first_frame.js.
+const firstScript = readFileSync(join(repo, 'web', 'first_frame.js'), 'utf8');
+
+// A page's text with web/first_frame.js as its inline script.
+export function withFirstScript(html) {
+  const at = html.indexOf('<script>'), end = html.indexOf('</script>', at);
+  if (at < 0 || end < 0) throw new Error('the page has no inline script');
+  return html.slice(0, at + '<script>'.length) + '\n' + firstScript + html.slice(end);
+}
+
 // A page's text with its templates' frames put in between the markers.
 function withFrames(html, frames) {
   const at = html.indexOf(markBegin), end = html.indexOf(markEnd);
@@ -142,7 +153,7 @@ async function main() {
     for (const [name, frames] of Object.entries(pages)) {
       const path = join(repo, 'web', name);
       const html = readFileSync(path, 'utf8');
-      const next = withScriptHash(withFrames(html, frames));
+      const next = withScriptHash(withFirstScript(withFrames(html, frames)));
       if (next === html) {
         console.log(`web/${name}: its first frames are the programs'`);
       } else if (write) {
